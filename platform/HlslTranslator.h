@@ -1,0 +1,63 @@
+// Translation of one HLSL entry point into GLSL 4.50 core, with what the device layer
+// needs to bind it: vertex inputs by semantic, combined samplers by register, uniform
+// blocks by register. Used only inside the platform layer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vellgl {
+
+enum class ShaderStage : uint32_t { Vertex = 0, Pixel = 1 };
+
+struct ShaderInput {
+    std::string semantic;   // upper case, trailing digits removed: "TEXCOORD"
+    uint32_t semanticIndex; // the removed digits: TEXCOORD1 -> 1
+    uint32_t location;      // GLSL input location
+    bool isUint;            // integer input (glVertexAttribIFormat)
+};
+
+struct CombinedSampler {
+    uint32_t unit;            // texture unit the GLSL sampler is bound to
+    uint32_t textureRegister; // tN
+    uint32_t samplerRegister; // sM
+    bool comparison;          // a shadow sampler (SampleCmp)
+};
+
+struct UniformBlockMember {
+    std::string name;
+    uint32_t offset; // std140 byte offset
+};
+
+struct UniformBlock {
+    std::string name;
+    uint32_t cbufferRegister; // bN
+    uint32_t binding;         // GL uniform-buffer binding point
+    uint32_t size;            // std140 size in bytes
+    std::vector<UniformBlockMember> members;
+};
+
+struct TranslatedShader {
+    ShaderStage stage = ShaderStage::Vertex;
+    std::string glsl;
+    std::vector<ShaderInput> inputs; // vertex stage only
+    std::vector<CombinedSampler> samplers;
+    std::vector<UniformBlock> blocks;
+};
+
+// GL binding points: vertex-stage cbuffer bN uses binding N, pixel-stage bN uses
+// kPixelBlockBase + N. Texture units: pixel stage from 0, vertex stage from kVertexUnitBase.
+constexpr uint32_t kPixelBlockBase = 16;
+constexpr uint32_t kVertexUnitBase = 16;
+
+// Translates entry point `entry` of `source` for `profile` ("vs_5_0", "ps_4_0", ...).
+// Returns false on failure; `messages` receives every compiler message, warnings included.
+bool TranslateHlsl(const std::string& source, const std::string& sourceName,
+                   const std::string& entry, const std::string& profile,
+                   TranslatedShader* out, std::string* messages);
+
+// The byte form kept in a compiled-code blob.
+std::vector<uint8_t> SerializeShader(const TranslatedShader& shader);
+bool DeserializeShader(const void* data, size_t size, TranslatedShader* out);
+
+} // namespace vellgl
