@@ -7,6 +7,7 @@ typedef unsigned int UINT;
 typedef int INT;
 typedef int BOOL;
 typedef unsigned char BYTE;
+typedef uint8_t UINT8;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
@@ -51,6 +52,7 @@ struct HWND__;
 typedef HWND__* HWND;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
+typedef HINSTANCE HMODULE;
 typedef void* HANDLE;
 
 union LARGE_INTEGER {
