@@ -79,7 +79,6 @@ float TruncateTo4(float x);
 float Distance(float x1, float z1, float x2, float z2);
 float DistanceXZ(const DirectX::XMFLOAT3& a, const DirectX::XMFLOAT3& b);
 float RandFloat(float min, float max);
-int RandDraw(); // one draw of the generator behind RandFloat: 0 to 32767
 DirectX::XMFLOAT2 AngleToVector(float angle, float length);
 DirectX::XMFLOAT3 PointAhead(float angle, DirectX::XMFLOAT3 point, float dist);
 NumXY<int> RegionOf(const DirectX::XMFLOAT3& p);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: unit, GPU (offscreen
+# Mesa) and end-to-end (the real game under Xvfb); then the unit tests again in a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one summary line.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" || exit 1
+
+"$root/scripts/build.sh" "$root/build" || exit 1
+(cd "$root/build" && ctest -j2 --output-on-failure --timeout 300) | tee "$root/build/ctest.log"
+status=${PIPESTATUS[0]}
+
+"$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON || exit 1
+(cd "$root/build-sanitize" && ctest -j2 -L unit --output-on-failure --timeout 300) | tee "$root/build-sanitize/ctest.log"
+sanitize_status=${PIPESTATUS[0]}
+
+passed=0
+failed=0
+for log in "$root/build/ctest.log" "$root/build-sanitize/ctest.log"; do
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    continue
+  fi
+  f=$(echo "$line" | sed -E 's/.*, ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+  t=$(echo "$line" | sed -E 's/.*, ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
+  passed=$((passed + t - f))
+  failed=$((failed + f))
+done
+echo "$passed passed, $failed failed"
+[ "$status" -eq 0 ] && [ "$sanitize_status" -eq 0 ] && [ "$failed" -eq 0 ]
