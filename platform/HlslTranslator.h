@@ -20,7 +20,7 @@ struct ShaderInput {
 struct CombinedSampler {
     uint32_t unit;            // texture unit the GLSL sampler is bound to
     uint32_t textureRegister; // tN
-    uint32_t samplerRegister; // sM
+    uint32_t samplerRegister; // sM, or kNoSampler for a texture only read with Load
     bool comparison;          // a shadow sampler (SampleCmp)
 };
 
@@ -49,6 +49,9 @@ struct TranslatedShader {
 // kPixelBlockBase + N. Texture units: pixel stage from 0, vertex stage from kVertexUnitBase.
 constexpr uint32_t kPixelBlockBase = 16;
 constexpr uint32_t kVertexUnitBase = 16;
+// samplerRegister of a combined sampler whose texture is only fetched (Texture2D.Load): no
+// sampler state applies to it.
+constexpr uint32_t kNoSampler = 0xFFFFFFFFu;
 
 // Translates entry point `entry` of `source` for `profile` ("vs_5_0", "ps_4_0", ...).
 // Returns false on failure; `messages` receives every compiler message, warnings included.
