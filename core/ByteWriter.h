@@ -1,5 +1,6 @@
 // Appends raw little-endian values to a byte vector (bool as one byte).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
