@@ -34,16 +34,6 @@ struct XMMATRIX;
 typedef const XMMATRIX& FXMMATRIX;
 typedef const XMMATRIX& CXMMATRIX;
 
-// A vector constant written as four floats, usable wherever an XMVECTOR is expected.
-struct alignas(16) XMVECTORF32 {
-    union {
-        float f[4];
-        XMVECTOR v;
-    };
-    operator XMVECTOR() const { return v; }
-    operator const float*() const { return f; }
-};
-
 inline XMMATRIX XM_CALLCONV XMMatrixMultiply(FXMMATRIX M1, CXMMATRIX M2);
 
 struct alignas(16) XMMATRIX {
