@@ -1,0 +1,145 @@
+#include "core/Mediator.h"
+#include "world/InstanceRuns.h"
+#include "world/SuperFunct.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class InstanceRunsTest : public ::testing::Test {
+protected:
+    InstanceRunsTest() : noise(&built) {}
+
+    // Spawns one instance at the centre of the given cell of a region (region size 4)
+    // and returns where it landed.
+    DirectX::XMFLOAT3 SpawnAt(InstanceRuns* runs, NumXY<int> region, int i, int j) {
+        DirectX::XMFLOAT3 p(float(region.x * 4 + i) + 0.5f, 0.0f, float(region.y * 4 + j) + 0.5f);
+        EXPECT_TRUE(runs->Spawn(&p));
+        return p;
+    }
+
+    // A model with region a = 3 instances (cells (0,0), (1,1), (2,2)), region b = 2
+    // instances ((3,0), (0,3)) and region c = 1 instance ((1,2)), in that order.
+    void Fill(InstanceRuns* runs) {
+        for (int k = 0; k < 3; ++k) SpawnAt(runs, a, k, k);
+        runs->AddDescription(a, 3);
+        SpawnAt(runs, b, 3, 0);
+        SpawnAt(runs, b, 0, 3);
+        runs->AddDescription(b, 2);
+        SpawnAt(runs, c, 1, 2);
+        runs->AddDescription(c, 1);
+    }
+
+    static bool InCell(const ModelInstance& m, NumXY<int> region, int i, int j) {
+        return Mediator::RegionOf(m.position) == region && Mediator::CellInRegion(m.position) == NumXY<int>(i, j);
+    }
+
+    bool built = false;
+    SuperFunct noise;
+    const NumXY<int> a{2, -3}, b{-1, 0}, c{5, 5};
+};
+
+TEST_F(InstanceRunsTest, SpawnIsKeyedByTheCellCentreAndStaysInsideTheCell) {
+    InstanceRuns first, second;
+    for (int i = -20; i < 20; ++i) {
+        for (int j = -20; j < 20; ++j) {
+            const NumXY<int> region(i >> 2, j >> 2);
+            const DirectX::XMFLOAT3 p = SpawnAt(&first, region, i & 3, j & 3);
+            const DirectX::XMFLOAT3 q = SpawnAt(&second, region, i & 3, j & 3);
+            EXPECT_EQ(p.x, q.x);
+            EXPECT_EQ(p.z, q.z);
+            EXPECT_LT(std::fabs(p.x - (float(i) + 0.5f)), 0.3f);
+            EXPECT_LT(std::fabs(p.z - (float(j) + 0.5f)), 0.3f);
+            const ModelInstance& m = first.instances.back();
+            const ModelInstance& n = second.instances.back();
+            EXPECT_EQ(m.rotation, n.rotation);
+            EXPECT_EQ(m.scale.x, n.scale.x);
+            EXPECT_EQ(m.scale.y, n.scale.y);
+            EXPECT_TRUE(InCell(m, region, i & 3, j & 3));
+            EXPECT_LE(std::fabs(m.rotation), 3.1415927f);
+            EXPECT_LT(std::fabs(m.scale.x - 1.0f), 0.1f);
+            EXPECT_LT(std::fabs(m.scale.y - 1.0f), 0.25f);
+        }
+    }
+}
+
+TEST_F(InstanceRunsTest, NeighbouringCellsGetDifferentRotationAndScale) {
+    InstanceRuns runs;
+    for (int k = 0; k < 4; ++k) SpawnAt(&runs, a, k, 0);
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_NE(runs.instances[k].rotation, runs.instances[0].rotation);
+        EXPECT_NE(runs.instances[k].scale.x, runs.instances[0].scale.x);
+    }
+}
+
+TEST_F(InstanceRunsTest, RemovingInstancesShrinksAndFinallyDropsTheRun) {
+    InstanceRuns runs;
+    Fill(&runs);
+    ModelInstance removed;
+    ASSERT_TRUE(runs.RemoveInstance(a, NumXY<int>(1, 1), &removed));
+    EXPECT_TRUE(InCell(removed, a, 1, 1));
+    ASSERT_EQ(runs.descriptions.size(), 3u);
+    EXPECT_EQ(runs.descriptions[0].amount, 2u);
+    EXPECT_TRUE(InCell(runs.instances[0], a, 0, 0));
+    EXPECT_TRUE(InCell(runs.instances[1], a, 2, 2));
+    EXPECT_TRUE(InCell(runs.instances[2], b, 3, 0));
+
+    // Nothing stands in that cell any more, nor in a cell of another region.
+    EXPECT_FALSE(runs.RemoveInstance(a, NumXY<int>(1, 1), nullptr));
+    EXPECT_FALSE(runs.RemoveInstance(a, NumXY<int>(3, 0), nullptr));
+    EXPECT_FALSE(runs.RemoveInstance(NumXY<int>(9, 9), NumXY<int>(0, 0), nullptr));
+
+    ASSERT_TRUE(runs.RemoveInstance(c, NumXY<int>(1, 2), nullptr));
+    ASSERT_EQ(runs.descriptions.size(), 2u);
+    EXPECT_EQ(runs.descriptions[1].regionAdress, b);
+    EXPECT_EQ(runs.instances.size(), 4u);
+}
+
+TEST_F(InstanceRunsTest, DroppingARegionRemovesExactlyItsRunWhereverItLies) {
+    for (NumXY<int> dropped : {a, b, c}) {
+        InstanceRuns runs;
+        Fill(&runs);
+        const std::vector<ModelInstance> before = runs.instances;
+        ASSERT_TRUE(runs.RemoveRegion(dropped));
+        size_t kept = 0;
+        for (const ModelInstance& m : before) {
+            if (Mediator::RegionOf(m.position) == dropped) continue;
+            ASSERT_LT(kept, runs.instances.size());
+            EXPECT_EQ(runs.instances[kept].position.x, m.position.x);
+            EXPECT_EQ(runs.instances[kept].position.z, m.position.z);
+            ++kept;
+        }
+        EXPECT_EQ(kept, runs.instances.size());
+        EXPECT_EQ(runs.descriptions.size(), 2u);
+        for (const InstanceDescription& d : runs.descriptions) EXPECT_NE(d.regionAdress, dropped);
+    }
+    InstanceRuns runs;
+    Fill(&runs);
+    ASSERT_TRUE(runs.RemoveRegion(NumXY<int>(100, 100)));
+    EXPECT_EQ(runs.instances.size(), 6u);
+}
+
+TEST_F(InstanceRunsTest, InsertingAppendsToTheRegionsRunOrOpensANewOne) {
+    InstanceRuns runs;
+    Fill(&runs);
+    ModelInstance felled;
+    ASSERT_TRUE(runs.RemoveInstance(b, NumXY<int>(3, 0), &felled));
+
+    InstanceRuns stumps;
+    ASSERT_TRUE(stumps.InsertInstance(b, felled));
+    ASSERT_EQ(stumps.descriptions.size(), 1u);
+    EXPECT_EQ(stumps.descriptions[0].regionAdress, b);
+    EXPECT_EQ(stumps.descriptions[0].amount, 1u);
+    EXPECT_EQ(stumps.instances[0].rotation, felled.rotation);
+
+    // Into the middle run: lands at its end, before region c's instance.
+    ASSERT_TRUE(runs.InsertInstance(b, felled));
+    ASSERT_EQ(runs.descriptions[1].amount, 2u);
+    EXPECT_TRUE(InCell(runs.instances[3], b, 0, 3));
+    EXPECT_TRUE(InCell(runs.instances[4], b, 3, 0));
+    EXPECT_TRUE(InCell(runs.instances[5], c, 1, 2));
+}
+
+} // namespace
