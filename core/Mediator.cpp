@@ -39,6 +39,7 @@ Helper* helper = nullptr;
 ArtInt* artInt = nullptr;
 Terrain* terrain = nullptr;
 AnimModel* curAnimModel = nullptr;
+DynamicRegion*** regions = nullptr;
 NumXY<int>* regionsOrigin = nullptr;
 HUD* hud = nullptr;
 Map* map = nullptr;

@@ -20,10 +20,14 @@ class Terrain;
 class HUD;
 class Map;
 class AnimModel;
+class DynamicRegion;
 struct KeyboardState;
 struct MouseState;
 struct InventorySlot;
 struct BoundBox;
+
+// What a tool does to terrain content, the kind argument of SendEventWorking.
+enum WORK_KIND { E_PICKAXE = 0, E_CHOP = 1 };
 
 namespace Mediator {
 
@@ -57,6 +61,7 @@ extern Helper* helper;
 extern ArtInt* artInt;
 extern Terrain* terrain;
 extern AnimModel* curAnimModel;
+extern DynamicRegion*** regions; // the terrain's region field, [a][b] by field slot
 extern NumXY<int>* regionsOrigin;
 extern HUD* hud;
 extern Map* map;
@@ -71,6 +76,7 @@ bool SendHeroEventTakeDamage(float damage);
 bool SendHeroEventHealth(float ratio);
 bool SendEventMenuClose();
 bool SendEventMapOpen();
+bool SendEventNewRegion(DynamicRegion* region);
 
 // Geometric and numeric helpers.
 float Square(float x);
