@@ -8,12 +8,9 @@
 #include <spirv_cross_c.h>
 
 #include <cctype>
-#include <cstdio>
 
 namespace vellgl {
 namespace {
-
-constexpr uint32_t kNoLocation = 0xFFFFFFFFu;
 
 // Appends every non-empty line of a compiler log, each ending in a newline.
 void AppendLog(const std::string& log, std::string* messages) {
@@ -225,13 +222,11 @@ bool RecordVertexInputs(spvc_compiler compiler, const spvc_reflected_resource* l
         }
         ShaderInput input;
         SplitSemantic(full, &input.semantic, &input.semanticIndex);
-        input.location = spvc_compiler_has_decoration(compiler, list[i].id, SpvDecorationLocation)
-                             ? spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationLocation)
-                             : kNoLocation;
-        if (input.location == kNoLocation) {
+        if (!spvc_compiler_has_decoration(compiler, list[i].id, SpvDecorationLocation)) {
             AppendLog(where + ": vertex input " + full + " has no location", messages);
             return false;
         }
+        input.location = spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationLocation);
         const spvc_basetype base =
             spvc_type_get_basetype(spvc_compiler_get_type_handle(compiler, list[i].base_type_id));
         input.isUint = base == SPVC_BASETYPE_UINT32 || base == SPVC_BASETYPE_INT32;
