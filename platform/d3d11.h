@@ -573,7 +573,7 @@ struct ID3D11DeviceContext : ID3D11DeviceChild {
                                       UINT StartIndexLocation, INT BaseVertexLocation,
                                       UINT StartInstanceLocation) = 0;
 
-    // Waits until every command issued so far has finished.
+    // Sends the commands issued so far on to the GPU.
     virtual void Flush() = 0;
 };
 

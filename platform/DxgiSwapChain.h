@@ -1,0 +1,39 @@
+// A one-buffer swap chain: the back buffer is a texture the game renders into; Present
+// copies it into the window (flipped, since the texture's row 0 is the top) and swaps.
+#pragma once
+#include <epoxy/gl.h>
+
+#include "platform/Dxgi.h"
+
+namespace vellgl {
+
+class DxgiSwapChain final : public DxgiObject<IDXGISwapChain> {
+public:
+    // The GL context is made current on the window, which must exist (SdlWindowOf).
+    static HRESULT Create(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** ppSwapChain);
+    ~DxgiSwapChain() override;
+
+    HRESULT GetParent(REFIID riid, void** ppParent) override;
+    HRESULT Present(UINT SyncInterval, UINT Flags) override;
+    HRESULT GetBuffer(UINT Buffer, REFIID riid, void** ppSurface) override;
+    // Fails while anything but the immediate context's bindings still refers to the old
+    // buffer (views included), as DXGI does.
+    HRESULT ResizeBuffers(UINT BufferCount, UINT Width, UINT Height, DXGI_FORMAT NewFormat,
+                          UINT SwapChainFlags) override;
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* pDesc) override;
+
+private:
+    DxgiSwapChain(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window);
+    HRESULT MakeBuffer();
+
+    GlDevice* device;
+    DXGI_SWAP_CHAIN_DESC desc;
+    SDL_Window* window;
+    GlTexture2D* backBuffer = nullptr;
+    GLuint readFramebuffer = 0;    // the back buffer
+    GLuint resolveFramebuffer = 0; // single-sample copy of a multisampled back buffer
+    GLuint resolveTexture = 0;
+    int swapInterval = -1;
+};
+
+} // namespace vellgl

@@ -1,0 +1,465 @@
+#include "platform/GlContext.h"
+
+#include <cstdio>
+
+namespace vellgl {
+namespace {
+
+GLenum PrimitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
+    switch (topology) {
+    case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST: return GL_POINTS;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINELIST: return GL_LINES;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    default: return GL_NONE;
+    }
+}
+
+// Stage-relative constant-buffer register to GL uniform-buffer binding.
+GLuint BlockBinding(int stage, UINT slot) { return stage == 0 ? slot : kPixelBlockBase + slot; }
+
+} // namespace
+
+GlContext::GlContext(GlDevice* owner) : device(owner) {
+    // D3D's conventions: top-left origin and depth 0..1, first-vertex flat shading,
+    // strip cuts at the all-ones index, seamless cube filtering, no dithering.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_SAMPLE_MASK);
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glCreateFramebuffers(1, &framebuffer);
+    glCreateVertexArrays(1, &emptyVertexArray);
+}
+
+GlContext::~GlContext() {
+    ReleaseBindings();
+    for (auto& entry : pipelines) glDeleteProgramPipelines(1, &entry.second);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteVertexArrays(1, &emptyVertexArray);
+}
+
+HRESULT GlContext::QueryInterface(REFIID riid, void** ppvObject) {
+    if (!ppvObject) return E_INVALIDARG;
+    if (riid == __uuidof(ID3D11DeviceContext) || riid == __uuidof(ID3D11DeviceChild) ||
+        riid == __uuidof(IUnknown)) {
+        AddRef();
+        *ppvObject = static_cast<ID3D11DeviceContext*>(this);
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+void GlContext::GetDevice(ID3D11Device** ppDevice) {
+    device->AddRef();
+    *ppDevice = device;
+}
+
+void GlContext::ReportOnce(const std::string& message) {
+    if (reported.insert(message).second) std::fprintf(stderr, "d3d11: %s\n", message.c_str());
+}
+
+void GlContext::ReleaseBindings() {
+    AssignRef(inputLayout, static_cast<GlInputLayout*>(nullptr));
+    for (VertexBinding& b : vertexBuffers) AssignRef(b.buffer, static_cast<GlBuffer*>(nullptr));
+    AssignRef(indexBuffer, static_cast<GlBuffer*>(nullptr));
+    AssignRef(vertexShader, static_cast<GlVertexShader*>(nullptr));
+    AssignRef(pixelShader, static_cast<GlPixelShader*>(nullptr));
+    for (int s = 0; s < 2; ++s) {
+        for (GlBuffer*& b : stages[s].constantBuffers) AssignRef(b, static_cast<GlBuffer*>(nullptr));
+        for (GlShaderResourceView*& v : stages[s].views)
+            AssignRef(v, static_cast<GlShaderResourceView*>(nullptr));
+        for (GlSamplerState*& x : stages[s].samplers) AssignRef(x, static_cast<GlSamplerState*>(nullptr));
+    }
+    AssignRef(rasterizerState, static_cast<GlRasterizerState*>(nullptr));
+    AssignRef(blendState, static_cast<GlBlendState*>(nullptr));
+    AssignRef(depthStencilState, static_cast<GlDepthStencilState*>(nullptr));
+    for (GlRenderTargetView*& v : renderTargets) AssignRef(v, static_cast<GlRenderTargetView*>(nullptr));
+    AssignRef(depthStencil, static_cast<GlDepthStencilView*>(nullptr));
+    rasterizerDirty = blendDirty = depthDirty = targetsDirty = true;
+}
+
+void GlContext::ForgetShader(uint64_t serial) {
+    for (auto it = pipelines.begin(); it != pipelines.end();) {
+        if (it->first.first == serial || it->first.second == serial) {
+            if (boundPipeline == it->second) {
+                glBindProgramPipeline(0);
+                boundPipeline = 0;
+            }
+            glDeleteProgramPipelines(1, &it->second);
+            it = pipelines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlContext::UnbindRenderTargetsOf(GlTexture2D* texture) {
+    for (GlRenderTargetView*& v : renderTargets) {
+        if (v && v->Texture() == texture) {
+            AssignRef(v, static_cast<GlRenderTargetView*>(nullptr));
+            targetsDirty = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Input assembler and shader stages
+// ---------------------------------------------------------------------------------------
+void GlContext::IASetInputLayout(ID3D11InputLayout* pInputLayout) {
+    AssignRef(inputLayout, static_cast<GlInputLayout*>(pInputLayout));
+}
+
+void GlContext::IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppVertexBuffers,
+                                   const UINT* pStrides, const UINT* pOffsets) {
+    for (UINT i = 0; i < NumBuffers && StartSlot + i < kVertexSlots; ++i) {
+        VertexBinding& b = vertexBuffers[StartSlot + i];
+        AssignRef(b.buffer, ppVertexBuffers ? static_cast<GlBuffer*>(ppVertexBuffers[i]) : nullptr);
+        b.stride = pStrides ? pStrides[i] : 0;
+        b.offset = pOffsets ? pOffsets[i] : 0;
+    }
+}
+
+void GlContext::IASetIndexBuffer(ID3D11Buffer* pIndexBuffer, DXGI_FORMAT Format, UINT Offset) {
+    AssignRef(indexBuffer, static_cast<GlBuffer*>(pIndexBuffer));
+    indexFormat = Format;
+    indexOffset = Offset;
+}
+
+void GlContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY Topology) { topology = Topology; }
+
+void GlContext::VSSetShader(ID3D11VertexShader* pVertexShader, ID3D11ClassInstance* const*, UINT) {
+    AssignRef(vertexShader, static_cast<GlVertexShader*>(pVertexShader));
+}
+
+void GlContext::PSSetShader(ID3D11PixelShader* pPixelShader, ID3D11ClassInstance* const*, UINT) {
+    AssignRef(pixelShader, static_cast<GlPixelShader*>(pPixelShader));
+}
+
+void GlContext::SetConstantBuffers(int stage, UINT start, UINT count, ID3D11Buffer* const* buffers) {
+    for (UINT i = 0; i < count && start + i < kConstantSlots; ++i) {
+        GlBuffer* buffer = buffers ? static_cast<GlBuffer*>(buffers[i]) : nullptr;
+        AssignRef(stages[stage].constantBuffers[start + i], buffer);
+        // GL keeps one namespace of uniform-buffer bindings; each stage has its own range.
+        glBindBufferBase(GL_UNIFORM_BUFFER, BlockBinding(stage, start + i), buffer ? buffer->Name() : 0);
+    }
+}
+
+void GlContext::SetShaderResources(int stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views) {
+    for (UINT i = 0; i < count && start + i < kResourceSlots; ++i)
+        AssignRef(stages[stage].views[start + i],
+                  views ? static_cast<GlShaderResourceView*>(views[i]) : nullptr);
+}
+
+void GlContext::SetSamplers(int stage, UINT start, UINT count, ID3D11SamplerState* const* samplers) {
+    for (UINT i = 0; i < count && start + i < kSamplerSlots; ++i)
+        AssignRef(stages[stage].samplers[start + i],
+                  samplers ? static_cast<GlSamplerState*>(samplers[i]) : nullptr);
+}
+
+void GlContext::VSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppConstantBuffers) {
+    SetConstantBuffers(kVertexStage, StartSlot, NumBuffers, ppConstantBuffers);
+}
+void GlContext::PSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppConstantBuffers) {
+    SetConstantBuffers(kPixelStage, StartSlot, NumBuffers, ppConstantBuffers);
+}
+void GlContext::VSSetShaderResources(UINT StartSlot, UINT NumViews, ID3D11ShaderResourceView* const* ppViews) {
+    SetShaderResources(kVertexStage, StartSlot, NumViews, ppViews);
+}
+void GlContext::PSSetShaderResources(UINT StartSlot, UINT NumViews, ID3D11ShaderResourceView* const* ppViews) {
+    SetShaderResources(kPixelStage, StartSlot, NumViews, ppViews);
+}
+void GlContext::VSSetSamplers(UINT StartSlot, UINT NumSamplers, ID3D11SamplerState* const* ppSamplers) {
+    SetSamplers(kVertexStage, StartSlot, NumSamplers, ppSamplers);
+}
+void GlContext::PSSetSamplers(UINT StartSlot, UINT NumSamplers, ID3D11SamplerState* const* ppSamplers) {
+    SetSamplers(kPixelStage, StartSlot, NumSamplers, ppSamplers);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rasteriser and output merger
+// ---------------------------------------------------------------------------------------
+void GlContext::RSSetState(ID3D11RasterizerState* pRasterizerState) {
+    AssignRef(rasterizerState, static_cast<GlRasterizerState*>(pRasterizerState));
+    rasterizerDirty = true;
+}
+
+void GlContext::RSSetViewports(UINT NumViewports, const D3D11_VIEWPORT* pViewports) {
+    viewportCount = 0;
+    for (UINT i = 0; i < NumViewports && i < D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; ++i)
+        viewports[viewportCount++] = pViewports[i];
+    viewportDirty = true;
+}
+
+void GlContext::OMSetRenderTargets(UINT NumViews, ID3D11RenderTargetView* const* ppRenderTargetViews,
+                                   ID3D11DepthStencilView* pDepthStencilView) {
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        GlRenderTargetView* view =
+            i < NumViews && ppRenderTargetViews ? static_cast<GlRenderTargetView*>(ppRenderTargetViews[i]) : nullptr;
+        AssignRef(renderTargets[i], view);
+    }
+    AssignRef(depthStencil, static_cast<GlDepthStencilView*>(pDepthStencilView));
+    targetsDirty = true;
+    // A resource is never read and written at once: shader-resource views of the new
+    // targets are unbound, as D3D does.
+    for (Stage& stage : stages) {
+        for (GlShaderResourceView*& view : stage.views) {
+            if (!view) continue;
+            bool written = depthStencil && depthStencil->Texture() == view->Texture();
+            for (GlRenderTargetView* rt : renderTargets) written = written || (rt && rt->Texture() == view->Texture());
+            if (written) AssignRef(view, static_cast<GlShaderResourceView*>(nullptr));
+        }
+    }
+}
+
+void GlContext::OMSetBlendState(ID3D11BlendState* pBlendState, const FLOAT BlendFactor[4], UINT SampleMask) {
+    AssignRef(blendState, static_cast<GlBlendState*>(pBlendState));
+    for (int i = 0; i < 4; ++i) blendFactor[i] = BlendFactor ? BlendFactor[i] : 1.0f;
+    sampleMask = SampleMask;
+    blendDirty = true;
+}
+
+void GlContext::OMSetDepthStencilState(ID3D11DepthStencilState* pDepthStencilState, UINT StencilRef) {
+    AssignRef(depthStencilState, static_cast<GlDepthStencilState*>(pDepthStencilState));
+    stencilRef = StencilRef;
+    depthDirty = true;
+}
+
+void GlContext::ClearRenderTargetView(ID3D11RenderTargetView* pRenderTargetView, const FLOAT ColorRGBA[4]) {
+    if (!pRenderTargetView || !ColorRGBA) return;
+    // Clears ignore the blend state's write mask.
+    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    blendDirty = true;
+    glClearNamedFramebufferfv(static_cast<GlRenderTargetView*>(pRenderTargetView)->Framebuffer(), GL_COLOR, 0,
+                              ColorRGBA);
+}
+
+void GlContext::ClearDepthStencilView(ID3D11DepthStencilView* pDepthStencilView, UINT ClearFlags, FLOAT Depth,
+                                      UINT8 Stencil) {
+    if (!pDepthStencilView) return;
+    GlDepthStencilView* view = static_cast<GlDepthStencilView*>(pDepthStencilView);
+    const bool depth = ClearFlags & D3D11_CLEAR_DEPTH;
+    const bool stencil = (ClearFlags & D3D11_CLEAR_STENCIL) && view->HasStencil();
+    // Clears ignore the depth-stencil state's write masks.
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    depthDirty = true;
+    const GLuint fb = view->Framebuffer();
+    if (depth && stencil) {
+        glClearNamedFramebufferfi(fb, GL_DEPTH_STENCIL, 0, Depth, Stencil);
+    } else if (depth) {
+        glClearNamedFramebufferfv(fb, GL_DEPTH, 0, &Depth);
+    } else if (stencil) {
+        GLint value = Stencil;
+        glClearNamedFramebufferiv(fb, GL_STENCIL, 0, &value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Resource access
+// ---------------------------------------------------------------------------------------
+HRESULT GlContext::Map(ID3D11Resource* pResource, UINT Subresource, D3D11_MAP MapType, UINT MapFlags,
+                       D3D11_MAPPED_SUBRESOURCE* pMappedResource) {
+    if (GlBuffer* buffer = AsBuffer(pResource)) {
+        if (Subresource != 0) return E_INVALIDARG;
+        return buffer->Map(MapType, pMappedResource);
+    }
+    if (GlTexture2D* texture = AsTexture2D(pResource)) return texture->Map(Subresource, MapType, pMappedResource);
+    return E_INVALIDARG;
+}
+
+void GlContext::Unmap(ID3D11Resource* pResource, UINT Subresource) {
+    if (GlBuffer* buffer = AsBuffer(pResource))
+        buffer->Unmap();
+    else if (GlTexture2D* texture = AsTexture2D(pResource))
+        texture->Unmap(Subresource);
+}
+
+void GlContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resource* pSrcResource) {
+    if (!pDstResource || !pSrcResource || pDstResource == pSrcResource) return;
+    GlBuffer* dstBuffer = AsBuffer(pDstResource);
+    GlBuffer* srcBuffer = AsBuffer(pSrcResource);
+    if (dstBuffer && srcBuffer) {
+        if (dstBuffer->Desc().ByteWidth == srcBuffer->Desc().ByteWidth &&
+            dstBuffer->Desc().Usage != D3D11_USAGE_IMMUTABLE) {
+            dstBuffer->CopyFrom(srcBuffer);
+            return;
+        }
+    }
+    GlTexture2D* dst = AsTexture2D(pDstResource);
+    GlTexture2D* src = AsTexture2D(pSrcResource);
+    if (dst && src) {
+        const D3D11_TEXTURE2D_DESC &d = dst->Desc(), &s = src->Desc();
+        if (d.Width == s.Width && d.Height == s.Height && d.MipLevels == s.MipLevels && d.Format == s.Format &&
+            d.SampleDesc.Count == s.SampleDesc.Count && d.Usage != D3D11_USAGE_IMMUTABLE) {
+            dst->CopyFrom(src);
+            return;
+        }
+    }
+    ReportOnce("CopyResource between resources of different kind, size, format or sample count ignored");
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------
+void GlContext::ApplyTargets() {
+    targetsDirty = false;
+    GLenum drawBuffers[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    bool any = depthStencil != nullptr;
+    for (GLuint i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        GlRenderTargetView* view = renderTargets[i];
+        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0 + i, view ? view->Texture()->Name() : 0,
+                                  view ? GLint(view->MipSlice()) : 0);
+        drawBuffers[i] = view ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        any = any || view;
+    }
+    glNamedFramebufferDrawBuffers(framebuffer, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT, drawBuffers);
+    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
+    if (depthStencil)
+        glNamedFramebufferTexture(framebuffer, depthStencil->Attachment(), depthStencil->Texture()->Name(),
+                                  GLint(depthStencil->MipSlice()));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    // Without any target nothing can be written; draws are then skipped.
+    targetsUsable = any && glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (any && !targetsUsable) ReportOnce("the bound render targets do not fit together (size or samples); draws skipped");
+}
+
+GLuint GlContext::PipelineFor(GlVertexShader* vs, GlPixelShader* ps) {
+    const auto key = std::make_pair(vs->Serial(), ps ? ps->Serial() : 0);
+    auto found = pipelines.find(key);
+    if (found != pipelines.end()) return found->second;
+    GLuint pipeline = 0;
+    glCreateProgramPipelines(1, &pipeline);
+    glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vs->Program());
+    if (ps) glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, ps->Program());
+    glValidateProgramPipeline(pipeline);
+    GLint valid = GL_FALSE;
+    glGetProgramPipelineiv(pipeline, GL_VALIDATE_STATUS, &valid);
+    if (!valid) {
+        GLint length = 0;
+        glGetProgramPipelineiv(pipeline, GL_INFO_LOG_LENGTH, &length);
+        std::string log(size_t(length > 0 ? length : 1), '\0');
+        glGetProgramPipelineInfoLog(pipeline, length, nullptr, log.data());
+        std::fprintf(stderr, "d3d11: vertex and pixel shader do not combine: %s\n", log.c_str());
+    }
+    pipelines.emplace(key, pipeline);
+    return pipeline;
+}
+
+void GlContext::BindTextures(const TranslatedShader& shader, const Stage& stage) {
+    for (const CombinedSampler& cs : shader.samplers) {
+        GlShaderResourceView* view = cs.textureRegister < kResourceSlots ? stage.views[cs.textureRegister] : nullptr;
+        GlSamplerState* sampler = cs.samplerRegister < kSamplerSlots ? stage.samplers[cs.samplerRegister] : nullptr;
+        glBindTextureUnit(cs.unit, view ? view->Name() : 0);
+        glBindSampler(cs.unit, sampler ? sampler->Name() : 0);
+    }
+}
+
+bool GlContext::PrepareDraw(bool indexed) {
+    if (!vertexShader) {
+        ReportOnce("draw without a vertex shader skipped");
+        return false;
+    }
+    if (PrimitiveMode(topology) == GL_NONE) {
+        ReportOnce("draw without a primitive topology skipped");
+        return false;
+    }
+    if (indexed && (!indexBuffer || (indexFormat != DXGI_FORMAT_R32_UINT && indexFormat != DXGI_FORMAT_R16_UINT))) {
+        ReportOnce("indexed draw without a usable index buffer skipped");
+        return false;
+    }
+    if (targetsDirty) ApplyTargets();
+    if (!targetsUsable) return false;
+
+    GLuint vertexArray = emptyVertexArray;
+    static const std::vector<UINT> kNoSlots;
+    const std::vector<UINT>* slots = &kNoSlots;
+    if (inputLayout) {
+        vertexArray = inputLayout->VertexArrayFor(vertexShader, &slots);
+        if (!vertexArray) return false;
+    } else if (!vertexShader->Info().inputs.empty()) {
+        ReportOnce("draw without an input layout for a vertex shader with inputs skipped");
+        return false;
+    }
+    for (UINT slot : *slots) {
+        const VertexBinding& b = vertexBuffers[slot];
+        if (!b.buffer) {
+            ReportOnce("draw with an empty vertex-buffer slot the layout reads skipped");
+            return false;
+        }
+        glVertexArrayVertexBuffer(vertexArray, slot, b.buffer->Name(), b.offset, GLsizei(b.stride));
+    }
+    if (indexed) glVertexArrayElementBuffer(vertexArray, indexBuffer->Name());
+    glBindVertexArray(vertexArray);
+
+    const GLuint pipeline = PipelineFor(vertexShader, pixelShader);
+    if (pipeline != boundPipeline) {
+        glBindProgramPipeline(pipeline);
+        boundPipeline = pipeline;
+    }
+    BindTextures(vertexShader->Info(), stages[kVertexStage]);
+    if (pixelShader) BindTextures(pixelShader->Info(), stages[kPixelStage]);
+
+    if (rasterizerDirty) {
+        GlRasterizerState::Apply(rasterizerState, device->Limits());
+        rasterizerDirty = false;
+    }
+    if (blendDirty) {
+        GlBlendState::Apply(blendState);
+        glBlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
+        glSampleMaski(0, sampleMask);
+        blendDirty = false;
+    }
+    if (depthDirty) {
+        GlDepthStencilState::Apply(depthStencilState, stencilRef);
+        depthDirty = false;
+    }
+    if (viewportDirty) {
+        // The framebuffer's row 0 is the top (upper-left clip origin), so D3D's top-left
+        // viewport corner is GL's viewport origin as it stands.
+        for (UINT i = 0; i < viewportCount; ++i) {
+            const D3D11_VIEWPORT& v = viewports[i];
+            glViewportIndexedf(i, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
+            glDepthRangeIndexed(i, v.MinDepth, v.MaxDepth);
+        }
+        if (viewportCount == 0) glViewportIndexedf(0, 0, 0, 0, 0);
+        viewportDirty = false;
+    }
+    return true;
+}
+
+void GlContext::Draw(UINT VertexCount, UINT StartVertexLocation) {
+    DrawInstanced(VertexCount, 1, StartVertexLocation, 0);
+}
+
+void GlContext::DrawIndexed(UINT IndexCount, UINT StartIndexLocation, INT BaseVertexLocation) {
+    DrawIndexedInstanced(IndexCount, 1, StartIndexLocation, BaseVertexLocation, 0);
+}
+
+void GlContext::DrawInstanced(UINT VertexCountPerInstance, UINT InstanceCount, UINT StartVertexLocation,
+                              UINT StartInstanceLocation) {
+    if (VertexCountPerInstance == 0 || InstanceCount == 0 || !PrepareDraw(false)) return;
+    glDrawArraysInstancedBaseInstance(PrimitiveMode(topology), GLint(StartVertexLocation),
+                                      GLsizei(VertexCountPerInstance), GLsizei(InstanceCount),
+                                      StartInstanceLocation);
+}
+
+void GlContext::DrawIndexedInstanced(UINT IndexCountPerInstance, UINT InstanceCount, UINT StartIndexLocation,
+                                     INT BaseVertexLocation, UINT StartInstanceLocation) {
+    if (IndexCountPerInstance == 0 || InstanceCount == 0 || !PrepareDraw(true)) return;
+    const bool wide = indexFormat == DXGI_FORMAT_R32_UINT;
+    const uintptr_t first = indexOffset + uintptr_t(StartIndexLocation) * (wide ? 4 : 2);
+    glDrawElementsInstancedBaseVertexBaseInstance(
+        PrimitiveMode(topology), GLsizei(IndexCountPerInstance), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(first), GLsizei(InstanceCount), BaseVertexLocation, StartInstanceLocation);
+}
+
+void GlContext::Flush() { glFlush(); }
+
+} // namespace vellgl
