@@ -1,0 +1,79 @@
+// Procedural mesh primitives for the content baker. Meshes are triangle lists in the
+// game's static model layout (position, normal, texture coordinate), left-handed, y up.
+// Every triangle is wound clockwise as seen from the side its normal points to, which
+// is the front face the rasteriser keeps with back-face culling.
+#pragma once
+#include "world/StaticModelFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A rectangle of a model's texture: u0, v0 top-left, u1, v1 bottom-right.
+struct UvRect {
+    float u0, v0, u1, v1;
+    float U(float s) const { return u0 + (u1 - u0) * s; }
+    float V(float t) const { return v0 + (v1 - v0) * t; }
+};
+
+struct Vec3 {
+    float x, y, z;
+};
+Vec3 operator+(Vec3 a, Vec3 b);
+Vec3 operator-(Vec3 a, Vec3 b);
+Vec3 operator*(Vec3 a, float s);
+Vec3 Cross(Vec3 a, Vec3 b);
+float Dot(Vec3 a, Vec3 b);
+Vec3 Normalize(Vec3 v);
+
+struct Mesh {
+    std::vector<StaticModelVertex> vertices;
+    std::vector<uint32_t> indices;
+
+    uint32_t AddVertex(Vec3 position, Vec3 normal, float u, float v);
+    // Adds triangle (a, b, c), swapping two corners when needed so that the face is
+    // front-facing from the side `outside` points to.
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c, Vec3 outside);
+    void Append(const Mesh& other);
+    size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+// Transforms applied to positions and normals.
+Mesh Translated(Mesh mesh, Vec3 offset);
+Mesh Scaled(Mesh mesh, Vec3 factors);
+Mesh RotatedY(Mesh mesh, float angle); // turns +x towards +z
+Mesh RotatedX(Mesh mesh, float angle); // turns +y towards +z
+Mesh RotatedZ(Mesh mesh, float angle); // turns +x towards +y
+
+// Side of a truncated cone around the y axis from radius r0 at y0 to r1 at y1, with
+// `segments` sides. The texture rectangle is wrapped `uRepeat` times around it, v running
+// from the top (t = 0 at y1) to the bottom (t = 1 at y0). Normals follow the slope,
+// tilted up by `lift` (0 = true surface normals) for softer lighting of foliage.
+Mesh Tube(float r0, float y0, float r1, float y1, int segments, const UvRect& uv, float uRepeat,
+          float lift = 0.0f);
+
+// A cone whose rim (radius r at height yRim) droops to the apex at yApex, with one
+// intermediate ring at fraction `bend` of the slant pushed out by `bulge`; v runs from
+// the apex (0) to the rim (1).
+Mesh Cone(float r, float yRim, float yApex, int segments, const UvRect& uv, float uRepeat, float lift,
+          float bulge = 0.0f, uint32_t seed = 0);
+
+// A flat disc at height y facing up (or down), mapped to the inscribed circle of `uv`.
+Mesh Disc(float r, float y, int segments, const UvRect& uv, bool faceUp);
+
+// A sphere of radius r with `rings` latitude bands and `segments` longitude sides whose
+// radius varies by up to `lump` (a fraction) with a seeded smooth noise; normals are
+// averaged from the displaced faces. The texture rectangle wraps `uRepeat` times.
+Mesh LumpySphere(float r, int rings, int segments, float lump, uint32_t seed, const UvRect& uv,
+                 float uRepeat);
+
+// A flat strip along `points` (a centre line) with half-widths `halfWidths`, spread
+// along `side` (a unit vector across the strip). Texture: u across (0 at -side, 1 at
+// +side), v along the line (v0 at the first point, v1 at the last). Both faces are
+// emitted, each with its face normal tilted up by `lift`, so that leaves and blades are
+// seen and lit from either side.
+Mesh Strip(const std::vector<Vec3>& points, const std::vector<float>& halfWidths, Vec3 side,
+           const UvRect& uv, float lift);
+
+// Writes the mesh as a static model file "static_models/<name>.bin" under `root`.
+bool WriteModel(const std::string& root, const std::string& name, const Mesh& mesh);
