@@ -74,9 +74,17 @@ GLenum AddressMode(D3D11_TEXTURE_ADDRESS_MODE m) {
     return 0;
 }
 
+// GL_ZERO is 0, so validity is decided on the D3D values rather than on the mapping.
+bool ValidBlend(D3D11_BLEND b) {
+    return (b >= D3D11_BLEND_ZERO && b <= D3D11_BLEND_SRC_ALPHA_SAT) || b == D3D11_BLEND_BLEND_FACTOR ||
+           b == D3D11_BLEND_INV_BLEND_FACTOR;
+}
+
+bool ValidStencilOp(D3D11_STENCIL_OP op) { return op >= D3D11_STENCIL_OP_KEEP && op <= D3D11_STENCIL_OP_DECR; }
+
 bool ValidStencilFace(const D3D11_DEPTH_STENCILOP_DESC& f) {
-    return StencilOp(f.StencilFailOp) && StencilOp(f.StencilDepthFailOp) &&
-           StencilOp(f.StencilPassOp) && CompareFunc(f.StencilFunc);
+    return ValidStencilOp(f.StencilFailOp) && ValidStencilOp(f.StencilDepthFailOp) &&
+           ValidStencilOp(f.StencilPassOp) && CompareFunc(f.StencilFunc);
 }
 
 void ApplyStencilFace(GLenum face, const D3D11_DEPTH_STENCILOP_DESC& f, UINT ref, UINT readMask) {
@@ -96,8 +104,8 @@ HRESULT GlBlendState::Create(GlDevice* device, const D3D11_BLEND_DESC* pDesc, ID
     if (!pDesc) return E_INVALIDARG;
     for (const D3D11_RENDER_TARGET_BLEND_DESC& rt : pDesc->RenderTarget) {
         if (!rt.BlendEnable) continue;
-        if (!BlendFactor(rt.SrcBlend) || !BlendFactor(rt.DestBlend) || !BlendOp(rt.BlendOp) ||
-            !BlendFactor(rt.SrcBlendAlpha) || !BlendFactor(rt.DestBlendAlpha) || !BlendOp(rt.BlendOpAlpha))
+        if (!ValidBlend(rt.SrcBlend) || !ValidBlend(rt.DestBlend) || !BlendOp(rt.BlendOp) ||
+            !ValidBlend(rt.SrcBlendAlpha) || !ValidBlend(rt.DestBlendAlpha) || !BlendOp(rt.BlendOpAlpha))
             return E_INVALIDARG;
     }
     if (!pp) return S_FALSE;
