@@ -7,9 +7,11 @@
 #include "core/Timer.h"
 #include "platform/xmath.h"
 #include "render/Shader.h"
+#include "ui/Console.h"
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -345,12 +347,18 @@ bool Application::ApplicationReset() {
     pDevContext->RSSetViewports(1, &viewport);
 
     VELL_CHECK(Reset());
+    if (Mediator::console != nullptr) VELL_CHECK(Mediator::console->Push(L"reset", winDimentions));
     return true;
 }
 
 bool Application::Run() {
     VELL_CHECK(Mediator::timer->Init());
     float dT = 0.0f;
+    if (Mediator::console != nullptr) {
+        // Below 11.0 the game goes on with the 4.0 shader profiles: a notice, not a failure.
+        if (featureLevel < D3D_FEATURE_LEVEL_11_0) Mediator::console->Push(L"DirectX11 not supported");
+        Mediator::console->Push(L"client resolution ", winDimentions);
+    }
 
     MSG msg;
     for (;;) {
@@ -363,8 +371,19 @@ bool Application::Run() {
         }
         VELL_CHECK(ApplicationUpdate(dT));
         VELL_CHECK(ApplicationDraw());
-        Mediator::timer->Tick(&dT);
-        if (dT > 0.03f && Const::slowFrameLog) dT = 0.03f;
+        if (Mediator::timer->Tick(&dT) && Mediator::console != nullptr)
+            VELL_CHECK(Mediator::console->UpdateMainData(Mediator::timer->FPS, Mediator::timer->frameTime));
+        if (dT > 0.03f && Const::slowFrameLog) {
+            if (Mediator::console != nullptr) {
+                std::wostringstream out;
+                out << L"lf: " << Mediator::TruncateTo4(dT) << L" u:" << Mediator::TruncateTo4(updateTime)
+                    << L" d:" << Mediator::TruncateTo4(drawTime - updateTime) << L" p:"
+                    << Mediator::TruncateTo4((presentTime - updateTime) - (drawTime - updateTime));
+                VELL_CHECK(Mediator::console->Push(out.str().c_str()));
+            }
+            // The next update never sees a step longer than a slow frame's.
+            dT = 0.03f;
+        }
     }
 }
 
