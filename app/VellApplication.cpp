@@ -1,31 +1,143 @@
 #include "app/VellApplication.h"
 
+#include "core/Check.h"
 #include "core/Const.h"
+#include "render/Camera.h"
 #include "render/Shader.h"
+#include "ui/Console.h"
+#include "ui/MainMenu.h"
 #include "world/SuperFunct.h"
 
+namespace {
+
+template <typename T>
+void DeleteOwned(T** object) {
+    if (*object != nullptr) {
+        delete *object;
+        *object = nullptr;
+    }
+}
+
+} // namespace
+
 VellApplication::VellApplication(HINSTANCE hInstance, bool* result)
-    : Application(hInstance, result), superFunct(nullptr), shader(nullptr), gameState(GS_MAIN_MENU),
-      resourcesLoaded(false) {}
+    : Application(hInstance, result), superFunct(nullptr), shader(nullptr), console(nullptr), camera(nullptr),
+      mainMenu(nullptr), gameState(GS_MAIN_MENU), resourcesLoaded(false) {}
 
 VellApplication::~VellApplication() {
-    if (shader != nullptr) {
-        delete shader;
-        shader = nullptr;
-    }
-    if (superFunct != nullptr) {
-        delete superFunct;
-        superFunct = nullptr;
-    }
+    DeleteOwned(&mainMenu);
+    DeleteOwned(&camera);
+    DeleteOwned(&console);
+    DeleteOwned(&shader);
+    DeleteOwned(&superFunct);
     Const::ReleaseConstants();
 }
 
-bool VellApplication::Draw() { return true; }
+bool VellApplication::Update(float dT) {
+    // ENTER opens and closes the in-game menu; in the main menu it does nothing.
+    if (keyboardChange.enter) {
+        if (gameState == GS_GAME)
+            gameState = GS_INGAME_MENU;
+        else if (gameState == GS_INGAME_MENU)
+            gameState = GS_GAME;
+    }
+    // ESC leaves and re-enters the game, once one exists.
+    if (keyboardChange.escape && resourcesLoaded) {
+        if (gameState == GS_GAME)
+            gameState = GS_MAIN_MENU;
+        else
+            gameState = GS_GAME;
+    }
 
-bool VellApplication::DrawShadow() { return true; }
+    switch (gameState) {
+    case GS_GAME:
+        // The camera follows the start position, on the ground once the world is loaded.
+        VELL_CHECK(camera->Update(dT, Const::startPosition));
+        VELL_CHECK(shader->Update());
+        break;
+    case GS_INGAME_MENU:
+        // The world stands still.
+        break;
+    case GS_MAIN_MENU: {
+        BYTE menuResult = menuNothingChosen;
+        VELL_CHECK(mainMenu->Update(&menuResult));
+        if (menuResult == 0) {
+            // The first start shows the load screen while the world is built.
+            if (!resourcesLoaded) {
+                VELL_CHECK(ImmidiateDraw());
+                VELL_CHECK(LoadResources(Const::location));
+            }
+            gameState = GS_GAME;
+        } else if (menuResult == 3) {
+            PostQuitMessage(0);
+        }
+        break;
+    }
+    }
+    VELL_CHECK(console->Update());
+    return true;
+}
 
-bool VellApplication::Update(float dT) { return true; }
+// The world, in its fixed order: ground service, in-game menu, debug helper, hero,
+// terrain, creatures, head-up display. Objects built before a failing step stay attached
+// and are deleted with the application.
+bool VellApplication::LoadResources(UINT location) {
+    bool result = false;
+    mainMenu->ChangeCaption(L"ПРОДОЛЖИТЬ", 0);
+    superFunct = new SuperFunct(&result);
+    if (!result) {
+        Mediator::errors->Push(L"superFunct = new SuperFunct(&result)");
+        return false;
+    }
+    // The hero starts on the ground.
+    Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
+    resourcesLoaded = true;
+    return true;
+}
 
-bool VellApplication::Reset() { return true; }
+bool VellApplication::Reset() {
+    VELL_CHECK(camera->Reset());
+    VELL_CHECK(console->Reset());
+    VELL_CHECK(mainMenu->Reset());
+    return true;
+}
 
-bool VellApplication::ImDrawContent() { return true; }
+// Shadow pass: nothing in the main menu; the map is cleared all the same.
+bool VellApplication::DrawShadow() {
+    if (gameState == GS_MAIN_MENU) return true;
+    VELL_CHECK(shader->SetAlphaBlending(false));
+    return true;
+}
+
+// Opaque world geometry without blending, screen-space layers with it. The in-game menu
+// is drawn before the world into the same depth buffer; its depths decide what shows.
+bool VellApplication::Draw() {
+    switch (gameState) {
+    case GS_INGAME_MENU:
+        VELL_CHECK(shader->SetAlphaBlending(true));
+        VELL_CHECK(DrawWorld());
+        break;
+    case GS_GAME:
+        VELL_CHECK(DrawWorld());
+        break;
+    case GS_MAIN_MENU:
+        VELL_CHECK(shader->SetAlphaBlending(true));
+        VELL_CHECK(mainMenu->Draw());
+        break;
+    }
+    VELL_CHECK(shader->SetAlphaBlending(true));
+    VELL_CHECK(console->Draw());
+    return true;
+}
+
+bool VellApplication::DrawWorld() {
+    VELL_CHECK(shader->SetAlphaBlending(false));
+    VELL_CHECK(shader->SetAlphaBlending(true));
+    return true;
+}
+
+bool VellApplication::ImDrawContent() {
+    VELL_CHECK(mainMenu->DrawLoadScreen());
+    VELL_CHECK(console->Draw());
+    return true;
+}

@@ -1,11 +1,14 @@
-// The concrete game program: owns the game's subsystems and decides what a frame updates
-// and draws. For now it owns the shader and the world's ground service; a frame is the
-// cleared screen.
+// The concrete game program: owns every game subsystem, runs the three game states (main
+// menu, playing, in-game menu), decides the per-frame update and draw order, and builds
+// the world the first time the player starts a game.
 #pragma once
 #include "app/Application.h"
 
 class SuperFunct;
 class Shader;
+class Console;
+class Camera;
+class MainMenu;
 
 enum GAME_STATE { GS_INGAME_MENU = 0, GS_GAME = 1, GS_MAIN_MENU = 2 };
 
@@ -14,9 +17,16 @@ public:
     VellApplication(HINSTANCE hInstance, bool* result);
     ~VellApplication();
 
-    // Owned; created by the entry point or when a game is loaded.
+    // Builds the game world for a location; called once per run, with Const::location.
+    bool LoadResources(UINT location);
+
+    // Owned; the entry point creates shader, console, camera and main menu, LoadResources
+    // the world.
     SuperFunct* superFunct;
     Shader* shader;
+    Console* console;
+    Camera* camera;
+    MainMenu* mainMenu;
     int gameState;
     bool resourcesLoaded;
 
@@ -26,4 +36,7 @@ protected:
     bool Update(float dT) override;
     bool Reset() override;
     bool ImDrawContent() override;
+
+private:
+    bool DrawWorld();
 };

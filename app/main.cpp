@@ -6,6 +6,10 @@
 #include "core/Mediator.h"
 #include "core/Timer.h"
 #include "platform/win32.h"
+#include "render/Camera.h"
+#include "render/Shader.h"
+#include "ui/Console.h"
+#include "ui/MainMenu.h"
 
 namespace {
 
@@ -28,6 +32,17 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLi
         bool result = false;
         VellApplication vellApplication(hInstance, &result);
         if (!result) return FailureExit(L"VellApplication vellApplication(hInstance, &result)");
+
+        // The shader first: the camera writes its screen matrix into the shader's buffers,
+        // and everything drawn later goes through it.
+        vellApplication.shader = new Shader(&result);
+        if (!result) return FailureExit(L"vellApplication.shader = new Shader(&result)");
+        vellApplication.console = new Console(&result);
+        if (!result) return FailureExit(L"vellApplication.console = new Console(&result)");
+        vellApplication.camera = new Camera(&result);
+        if (!result) return FailureExit(L"vellApplication.camera = new Camera(&result)");
+        vellApplication.mainMenu = new MainMenu(&result);
+        if (!result) return FailureExit(L"vellApplication.mainMenu = new MainMenu(&result)");
 
         result = vellApplication.Run();
         if (!result) return FailureExit(L"result = vellApplication.Run()");
