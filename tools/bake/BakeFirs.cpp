@@ -59,7 +59,7 @@ struct FirShape {
 };
 
 Mesh Fir(const Image& texture, const FirShape& f) {
-    Mesh mesh = Tube(0.10f, 0.0f, 0.03f, f.height * 0.85f, f.segments > 8 ? 6 : 5, UvOf(texture, kBark), 1.0f);
+    Mesh mesh = Tube(0.10f, -0.08f, 0.03f, f.height * 0.85f, f.segments > 8 ? 6 : 5, UvOf(texture, kBark), 1.0f);
     const float step = (f.height - 0.55f - f.firstRim) / float(f.tiers - 1);
     for (int k = 0; k < f.tiers; ++k) {
         float rimY = f.firstRim + step * float(k);
