@@ -2,6 +2,7 @@
 
 #include "core/Const.h"
 #include "core/Mediator.h"
+#include "render/Frustum.h"
 #include "world/SuperFunct.h"
 
 bool InstanceRuns::Spawn(DirectX::XMFLOAT3* position) {
@@ -77,4 +78,20 @@ bool InstanceRuns::InsertInstance(NumXY<int> regionAdress, const ModelInstance& 
     descriptions.push_back(InstanceDescription{regionAdress, 1});
     instances.push_back(instance);
     return true;
+}
+
+UINT GatherVisibleInstances(const std::vector<InstanceRuns*>& models, const Frustum& frustum, float radius,
+                            ModelInstance* dest, UINT capacity, UINT* offsets, UINT* counts) {
+    UINT total = 0;
+    for (size_t k = 0; k < models.size(); ++k) {
+        offsets[k] = total;
+        for (const ModelInstance& instance : models[k]->instances) {
+            if (total == capacity) break;
+            const DirectX::XMFLOAT3& p = instance.position;
+            if (!frustum.CheckSphere(p.x, p.y, p.z, radius)) continue;
+            dest[total++] = instance;
+        }
+        counts[k] = total - offsets[k];
+    }
+    return total;
 }

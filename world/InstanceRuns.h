@@ -39,3 +39,12 @@ public:
     std::vector<ModelInstance> instances;
     std::vector<InstanceDescription> descriptions;
 };
+
+class Frustum;
+
+// Copies, model after model, the instances whose sphere of the given radius passes the
+// frustum's side planes into dest, never more than capacity records. offsets[k] and
+// counts[k] receive the first record and the number of records of model k. Returns the
+// number of records written.
+UINT GatherVisibleInstances(const std::vector<InstanceRuns*>& models, const Frustum& frustum, float radius,
+                            ModelInstance* dest, UINT capacity, UINT* offsets, UINT* counts);

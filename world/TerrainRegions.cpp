@@ -23,7 +23,7 @@ TerrainRegions::TerrainRegions(UINT location)
       focusRecorded(false),
       lastFocus(0.0f, 0.0f) {
     // Only location 0 has content to pick up and fell; a test object is only looked at.
-    if (location == 0 && !Const::testFileName) {
+    if (location != 1 && !Const::testFileName) {
         pickableFirst = CI_BRUSH;
         pickableLast = CI_MUSHROOM;
         choppableFirst = CI_FIR;

@@ -204,7 +204,9 @@ TEST_F(TerrainRegionsTest, FirstRegionsAreThoseWithinTheRadiusAndHoldConsistentC
                 const float h = noise.GetHeight(float(region.regionAdress.x * 4 + i), float(region.regionAdress.y * 4 + j));
                 EXPECT_EQ(cell.biome, BiomeOf(h));
                 EXPECT_EQ(cell.solid, SolidItem(cell.item));
-                if (cell.solid) EXPECT_EQ(cell.hits, 3);
+                if (cell.solid) {
+                    EXPECT_EQ(cell.hits, 3);
+                }
                 items += cell.item != CI_NONE;
             }
     }
@@ -239,7 +241,9 @@ TEST_F(TerrainRegionsTest, WalkingStreamsRegionsAroundTheFocus) {
             for (int j = -5; j <= 5; ++j) {
                 const Address a(int(std::floor(area->showPoint.x / 4.0f)) + i,
                                 int(std::floor(area->showPoint.y / 4.0f)) + j);
-                if (CentreDistance(a, area->showPoint) < 23.0f) EXPECT_TRUE(used.count(a)) << k;
+                if (CentreDistance(a, area->showPoint) < 23.0f) {
+                    EXPECT_TRUE(used.count(a)) << k;
+                }
             }
     }
     ExpectConsistent(*area);
