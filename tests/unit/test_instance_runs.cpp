@@ -1,4 +1,5 @@
 #include "core/Mediator.h"
+#include "render/Frustum.h"
 #include "world/InstanceRuns.h"
 #include "world/SuperFunct.h"
 
@@ -140,6 +141,63 @@ TEST_F(InstanceRunsTest, InsertingAppendsToTheRegionsRunOrOpensANewOne) {
     EXPECT_TRUE(InCell(runs.instances[3], b, 0, 3));
     EXPECT_TRUE(InCell(runs.instances[4], b, 3, 0));
     EXPECT_TRUE(InCell(runs.instances[5], c, 1, 2));
+}
+
+} // namespace
+
+namespace {
+
+// A camera at the origin looking along +z, 45° vertical field of view, square view.
+Frustum ForwardFrustum() {
+    using namespace DirectX;
+    const XMMATRIX view =
+        XMMatrixLookAtLH(XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 0, 1, 1), XMVectorSet(0, 1, 0, 0));
+    Frustum frustum;
+    frustum.Build(view * XMMatrixPerspectiveFovLH(XM_PIDIV4, 1.0f, 0.3f, 1000.0f));
+    return frustum;
+}
+
+ModelInstance At(float x, float z) { return ModelInstance{DirectX::XMFLOAT3(x, 0.0f, z), 0.0f, {1.0f, 1.0f}}; }
+
+TEST(GatherVisibleInstances, ModelsFollowEachOtherAndHiddenInstancesAreSkipped) {
+    // At z = 10 the left side plane passes x = -4.14; x = -6.5 lies 2.2 behind it.
+    InstanceRuns firs, stones, empty;
+    firs.instances = {At(0.0f, 10.0f), At(-6.5f, 10.0f), At(1.0f, 20.0f)};
+    stones.instances = {At(-6.5f, 10.0f), At(0.0f, -20.0f), At(3.0f, 5.0f)};
+    const std::vector<InstanceRuns*> models = {&firs, &empty, &stones};
+    const Frustum frustum = ForwardFrustum();
+    std::vector<ModelInstance> buffer(16);
+    UINT offsets[3], counts[3];
+
+    ASSERT_EQ(GatherVisibleInstances(models, frustum, 1.0f, buffer.data(), 16, offsets, counts), 3u);
+    EXPECT_EQ(offsets[0], 0u);
+    EXPECT_EQ(counts[0], 2u);
+    EXPECT_EQ(offsets[1], 2u);
+    EXPECT_EQ(counts[1], 0u);
+    EXPECT_EQ(offsets[2], 2u);
+    EXPECT_EQ(counts[2], 1u);
+    EXPECT_EQ(buffer[1].position.z, 20.0f);
+    EXPECT_EQ(buffer[2].position.x, 3.0f);
+
+    // The shadow pass's larger spheres keep the casters just beside the view.
+    ASSERT_EQ(GatherVisibleInstances(models, frustum, 4.0f, buffer.data(), 16, offsets, counts), 5u);
+    EXPECT_EQ(counts[0], 3u);
+    EXPECT_EQ(counts[2], 2u);
+    EXPECT_EQ(buffer[1].position.x, -6.5f);
+}
+
+TEST(GatherVisibleInstances, NeverWritesPastTheCapacity) {
+    InstanceRuns many, more;
+    for (int k = 0; k < 50; ++k) many.instances.push_back(At(0.0f, 10.0f + float(k)));
+    for (int k = 0; k < 50; ++k) more.instances.push_back(At(1.0f, 10.0f + float(k)));
+    const std::vector<InstanceRuns*> models = {&many, &more};
+    std::vector<ModelInstance> buffer(80, At(-99.0f, -99.0f));
+    UINT offsets[2], counts[2];
+    ASSERT_EQ(GatherVisibleInstances(models, ForwardFrustum(), 1.0f, buffer.data(), 70, offsets, counts), 70u);
+    EXPECT_EQ(counts[0], 50u);
+    EXPECT_EQ(offsets[1], 50u);
+    EXPECT_EQ(counts[1], 20u);
+    for (size_t k = 70; k < buffer.size(); ++k) EXPECT_EQ(buffer[k].position.x, -99.0f);
 }
 
 } // namespace
