@@ -53,7 +53,7 @@ D3D11_VIEWPORT WholeViewport(UINT width, UINT height) {
 #define VELL_CHECK_OR_QUIT(call)                          \
     do {                                                  \
         if (!(call)) {                                    \
-            Mediator::errors->Push(VELL_CALL_TEXT(call)); \
+            Mediator::errors->Push(VELL_WIDE_STRING(#call)); \
             PostQuitMessage(0);                           \
         }                                                 \
     } while (0)

@@ -6,14 +6,15 @@
 #include "core/Mediator.h"
 
 #define VELL_WIDEN_(text) L##text
-#define VELL_WIDE_TEXT_(text) VELL_WIDEN_(text)
-#define VELL_CALL_TEXT(call) VELL_WIDE_TEXT_(#call)
+// The wide form of a string literal. Inside a macro, VELL_WIDE_STRING(#call) gives the
+// argument's text as written: # takes it before any macro in it is expanded.
+#define VELL_WIDE_STRING(text) VELL_WIDEN_(text)
 
 // For calls that report failure as false, zero or null.
 #define VELL_CHECK(call)                                     \
     do {                                                     \
         if (!(call)) {                                       \
-            Mediator::errors->Push(VELL_CALL_TEXT(call));    \
+            Mediator::errors->Push(VELL_WIDE_STRING(#call)); \
             return false;                                    \
         }                                                    \
     } while (0)
@@ -22,7 +23,7 @@
 #define VELL_CHECK_HR(call)                                  \
     do {                                                     \
         if (FAILED(call)) {                                  \
-            Mediator::errors->Push(VELL_CALL_TEXT(call));    \
+            Mediator::errors->Push(VELL_WIDE_STRING(#call)); \
             return false;                                    \
         }                                                    \
     } while (0)

@@ -1,6 +1,7 @@
 #include "app/Errors.h"
 #include "core/Check.h"
 #include "core/Mediator.h"
+#include "platform/win32.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,20 @@ bool PushesQuotedText() {
     const wchar_t* reset = nullptr;
     VELL_CHECK(reset = (wcslen(L"reset") > 9 ? L"reset" : nullptr));
     return true;
+}
+
+bool ChecksTheLockError() {
+    VELL_CHECK((GetLastError() != ERROR_ALREADY_EXISTS));
+    return true;
+}
+
+TEST(Check, MacrosInTheCallStayUnexpandedInTheText) {
+    Errors errors;
+    SetLastError(ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(ChecksTheLockError());
+    EXPECT_EQ(OnlyEntry(errors), L"(GetLastError() != ERROR_ALREADY_EXISTS)");
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_TRUE(ChecksTheLockError());
 }
 
 TEST(Check, TextKeepsQuotesAndSpacingAsWritten) {
