@@ -37,8 +37,8 @@ public:
     bool SetPosition(DirectX::XMFLOAT3 newPosition);
     bool SetPosition(DirectX::XMFLOAT2 newPosition);
 
-    DirectX::XMFLOAT2 GetPosition() { return position; }
-    SCREEN_ALIGN GetFontAlign() { return fontAlign; }
+    DirectX::XMFLOAT2 GetPosition() const { return position; }
+    SCREEN_ALIGN GetFontAlign() const { return fontAlign; }
     bool IsSpecialColor() const { return specialColorB; }
     NumXY<int> GetDimentions() const { return dimentions; }
     const DirectX::XMFLOAT4X4& GetTranslation() const { return translationF; }
