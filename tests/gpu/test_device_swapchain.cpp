@@ -48,12 +48,12 @@ protected:
         clientH = UINT(client.bottom);
     }
 
-    HRESULT MakeChain(UINT w, UINT h) {
+    HRESULT MakeChain(UINT w, UINT h, UINT samples = 1) {
         DXGI_SWAP_CHAIN_DESC desc{};
         desc.BufferDesc.Width = w;
         desc.BufferDesc.Height = h;
         desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc = {1, 0};
+        desc.SampleDesc = {samples, 0};
         desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
         desc.BufferCount = 1;
         desc.OutputWindow = window;
@@ -132,28 +132,33 @@ TEST_F(DeviceSwapChain, OutputZeroListsTheDesktopModeAndNoOtherOutputExists) {
 
 TEST_F(DeviceSwapChain, PresentShowsTheBackBufferTopRowAtTheTop) {
     OpenWindow(96, 64);
-    ASSERT_EQ(MakeChain(clientW, clientH), S_OK);
     EXPECT_EQ(factory->MakeWindowAssociation(window, DXGI_MWA_NO_WINDOW_CHANGES), S_OK);
-    ID3D11RenderTargetView* view = BackBufferView();
-    const float green[4] = {0, 1, 0, 1};
-    ctx->ClearRenderTargetView(view, green);
-    ctx->OMSetRenderTargets(1, &view, nullptr);
-    D3D11_VIEWPORT vp{0, 0, float(clientW), float(clientH), 0, 1};
-    ctx->RSSetViewports(1, &vp);
-    PaintTopHalfRed();
-    ASSERT_EQ(chain->Present(0, 0), S_OK);
+    for (UINT samples : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << samples << " samples");
+        SafeRelease(chain);
+        ASSERT_EQ(MakeChain(clientW, clientH, samples), S_OK);
+        ID3D11RenderTargetView* view = BackBufferView();
+        const float green[4] = {0, 1, 0, 1};
+        ctx->ClearRenderTargetView(view, green);
+        ctx->OMSetRenderTargets(1, &view, nullptr);
+        D3D11_VIEWPORT vp{0, 0, float(clientW), float(clientH), 0, 1};
+        ctx->RSSetViewports(1, &vp);
+        PaintTopHalfRed();
+        ASSERT_EQ(chain->Present(0, 0), S_OK);
 
-    // The window's GL rows run bottom-up: its last row is the picture's top. The offscreen
-    // driver's surfaces keep their contents after a swap, so the presented picture is read
-    // back from the window itself.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    std::vector<Rgba> shown(size_t(clientW) * clientH);
-    glReadPixels(0, 0, GLsizei(clientW), GLsizei(clientH), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-    const Rgba top = shown[size_t(clientH - 2) * clientW + clientW / 2];
-    const Rgba bottom = shown[size_t(1) * clientW + clientW / 2];
-    EXPECT_TRUE(Near(top, 255, 0, 0, 255)) << top;
-    EXPECT_TRUE(Near(bottom, 0, 255, 0, 255)) << bottom;
-    view->Release();
+        // The window's GL rows run bottom-up: its last row is the picture's top. The
+        // offscreen driver's surfaces keep their contents after a swap, so the presented
+        // picture is read back from the window itself.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        std::vector<Rgba> shown(size_t(clientW) * clientH);
+        glReadPixels(0, 0, GLsizei(clientW), GLsizei(clientH), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        const Rgba top = shown[size_t(clientH - 2) * clientW + clientW / 2];
+        const Rgba bottom = shown[size_t(1) * clientW + clientW / 2];
+        EXPECT_TRUE(Near(top, 255, 0, 0, 255)) << top;
+        EXPECT_TRUE(Near(bottom, 0, 255, 0, 255)) << bottom;
+        ctx->OMSetRenderTargets(0, nullptr, nullptr);
+        view->Release();
+    }
 }
 
 TEST_F(DeviceSwapChain, ResizeWaitsForHeldViewsButNotForBindings) {
