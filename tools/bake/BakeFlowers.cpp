@@ -118,11 +118,13 @@ Mesh Camomile(const Image& tex) {
 } // namespace
 
 static bool BakeFlowers(const std::string& root) {
+    // The small flowers are drawn larger than life so that they read from the camera.
+    const Vec3 readable = {1.4f, 1.4f, 1.4f};
     const Image sunflower = FlowerTexture(Palette::yellow, {0.30f, 0.18f, 0.08f, 1}, 18, 0.5f);
     const Image dandelion = FlowerTexture(Shade(Palette::yellow, 1.05f), {0.95f, 0.65f, 0.1f, 1}, 30, 0.25f);
     const Image camomile = FlowerTexture(Palette::white, Palette::yellow, 14, 0.35f);
     return WriteTexture(root, "sunflower", sunflower) && WriteModel(root, "sunflower", Sunflower(sunflower)) &&
-           WriteTexture(root, "dandelion", dandelion) && WriteModel(root, "dandelion", Dandelion(dandelion)) &&
-           WriteTexture(root, "camomile", camomile) && WriteModel(root, "camomile", Camomile(camomile));
+           WriteTexture(root, "dandelion", dandelion) && WriteModel(root, "dandelion", Scaled(Dandelion(dandelion), readable)) &&
+           WriteTexture(root, "camomile", camomile) && WriteModel(root, "camomile", Scaled(Camomile(camomile), readable));
 }
 VELL_BAKE_STEP("flowers", BakeFlowers);

@@ -67,8 +67,9 @@ static bool BakeForestFloor(const std::string& root) {
     Paint(&mushroom, kCap, Cap);
     Paint(&mushroom, kGills, Gills);
     Paint(&mushroom, kStalk, [](float s, float t) { return Shade(Palette::white, 0.85f + 0.1f * t); });
-    Mesh pair = Mushroom(mushroom, 1.0f, 6);
-    pair.Append(Translated(RotatedY(Mushroom(mushroom, 0.6f, 5), 1.0f), {0.14f, 0.0f, 0.08f}));
+    // Larger than life, so that the pair reads from the camera.
+    Mesh pair = Mushroom(mushroom, 1.3f, 6);
+    pair.Append(Translated(RotatedY(Mushroom(mushroom, 0.8f, 5), 1.0f), {0.18f, 0.0f, 0.1f}));
 
     Image stone(kSize, kSize, Palette::stone);
     Paint(&stone, {0, 0, kSize, kSize}, Stone);

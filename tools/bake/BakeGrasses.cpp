@@ -144,7 +144,7 @@ static bool BakeGrasses(const std::string& root) {
     Image fern(kSize, kSize, Palette::grass);
     Paint(&fern, kSecond, Frond);
 
-    return WriteTexture(root, "tussock", tussock) && WriteModel(root, "tussock", Tussock(tussock)) &&
+    return WriteTexture(root, "tussock", tussock) && WriteModel(root, "tussock", Scaled(Tussock(tussock), {1.25f, 1.25f, 1.25f})) &&
            WriteTexture(root, "reed", reed) && WriteModel(root, "reed", Reed(reed, reedStem, reedHead)) &&
            WriteTexture(root, "wheat", wheat) && WriteModel(root, "wheat", Wheat(wheat, wheatEar)) &&
            WriteTexture(root, "fern_highpoly", fern) && WriteTexture(root, "fern_lowpoly", fern) &&

@@ -21,10 +21,12 @@ struct Surface {
 };
 
 Surface Meadow(float s, float t) {
-    float patches = Fbm(s * 6.0f, t * 6.0f, 6, 4, 201);
+    // The quadrant repeats every two cells: no single feature may stand out, or the
+    // repetition shows as a pattern.
+    float patches = Fbm(s * 10.0f, t * 10.0f, 10, 4, 201);
     float tufts = Fbm(s * 40.0f, t * 40.0f, 40, 2, 202);
     float blades = ValueNoise(s * 160.0f, t * 40.0f, 160, 40, 203) * ValueNoise(s * 50.0f, t * 170.0f, 50, 170, 204);
-    Rgba c = Mix(Shade(Palette::grass, 0.85f), Mix(Palette::grass, Palette::grassDry, 0.45f), SmoothStep(0.45f, 0.75f, patches));
+    Rgba c = Mix(Shade(Palette::grass, 0.88f), Mix(Palette::grass, Palette::grassDry, 0.3f), SmoothStep(0.4f, 0.7f, patches));
     c = Shade(c, 0.72f + 0.35f * tufts + 0.35f * (blades - 0.25f));
     float flowers = ValueNoise(s * 90.0f, t * 90.0f, 90, 205);
     c = Mix(c, Palette::yellow, SmoothStep(0.93f, 0.96f, flowers) * 0.7f);
@@ -50,10 +52,10 @@ Surface ForestFloor(float s, float t) {
     float needlesA = ValueNoise((s + t) * 160.0f, t * 24.0f, 160, 24, 222);
     float needlesB = ValueNoise((s - t) * 160.0f, s * 24.0f, 160, 24, 223);
     float needles = std::max(SmoothStep(0.6f, 0.8f, needlesA), SmoothStep(0.6f, 0.8f, needlesB));
-    float moss = Fbm(s * 10.0f, t * 10.0f, 10, 3, 224);
+    float moss = Fbm(s * 18.0f, t * 18.0f, 18, 3, 224);
     Rgba c = Mix({0.30f, 0.22f, 0.14f, 1}, {0.44f, 0.33f, 0.20f, 1}, litter);
     c = Mix(c, {0.52f, 0.38f, 0.22f, 1}, needles * 0.35f);
-    c = Mix(c, {0.26f, 0.38f, 0.16f, 1}, SmoothStep(0.58f, 0.7f, moss) * 0.8f);
+    c = Mix(c, {0.28f, 0.36f, 0.16f, 1}, SmoothStep(0.45f, 0.7f, moss) * 0.7f);
     return {c, 5.0f * litter + 2.0f * needles + 2.0f * moss};
 }
 

@@ -74,13 +74,13 @@ Mesh Tree(const Image& texture, const TreeShape& s) {
 
 static bool BakeTrees(const std::string& root) {
     const Image meadow = TreeTexture({Palette::leaves, Palette::bark, false, 21});
-    const TreeShape high = {1.5f, 0.13f, 7, 3, 4, 5, 8, 1.75f, 0.85f, {1, 0.85f, 1}, 23};
+    const TreeShape high = {1.5f, 0.13f, 7, 3, 4, 4, 8, 1.75f, 0.85f, {1, 0.85f, 1}, 23};
     const TreeShape low = {1.5f, 0.13f, 5, 0, 2, 4, 6, 1.75f, 0.85f, {1.1f, 0.9f, 1.1f}, 23};
 
     const Image birch = TreeTexture({Palette::leavesLight, Palette::barkBirch, true, 31});
     const TreeShape birchShape = {2.2f, 0.09f, 6, 2, 3, 5, 7, 2.3f, 0.6f, {0.9f, 1.35f, 0.9f}, 33};
     const Image autumn = TreeTexture({Palette::leavesAutumn, Palette::bark, false, 41});
-    const TreeShape autumnShape = {1.3f, 0.15f, 7, 3, 4, 5, 8, 1.6f, 0.95f, {1.05f, 0.8f, 1.05f}, 43};
+    const TreeShape autumnShape = {1.3f, 0.15f, 7, 3, 4, 4, 8, 1.6f, 0.95f, {1.05f, 0.8f, 1.05f}, 43};
     const Image poplar = TreeTexture({Palette::leavesDark, Palette::bark, false, 51});
     const TreeShape poplarShape = {1.0f, 0.11f, 6, 0, 3, 6, 7, 1.9f, 0.5f, {0.85f, 2.0f, 0.85f}, 53};
 
