@@ -114,9 +114,9 @@ TEST_F(Win32Window, TheClientAreaNeverShrinksBelowTheMinimumTrackingSize) {
 }
 
 TEST_F(Win32Window, MaximiseFillsTheUsableAreaAndRestoreReturns) {
+    Create(640, 480);
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-    Create(640, 480);
     received.clear();
     ShowWindow(hWnd, SW_SHOWMAXIMIZED);
 
