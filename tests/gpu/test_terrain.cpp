@@ -1,0 +1,316 @@
+// The terrain on a real device: regions draw where their addresses put them, content
+// instances draw turned and scaled, and the instance fill culls by the camera's side
+// planes with a larger radius for the shadow pass.
+#include "core/Const.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/Shader.h"
+#include "tests/gpu/RenderFixture.h"
+#include "world/SuperFunct.h"
+#include "world/Terrain.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+using namespace DirectX;
+
+namespace {
+
+// A textured box 2.4 long along x, 0.5 deep along z and 1 high, standing on the origin.
+void WriteBarModel(const char* path) {
+    const float x0 = -1.2f, x1 = 1.2f, y0 = 0.0f, y1 = 1.0f, z0 = -0.25f, z1 = 0.25f;
+    struct Face {
+        float corners[4][3];
+        float normal[3];
+    };
+    const Face faces[6] = {
+        {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}, {0, 0, -1}},
+        {{{x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}}, {0, 0, 1}},
+        {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}, {1, 0, 0}},
+        {{{x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}}, {-1, 0, 0}},
+        {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}, {0, 1, 0}},
+        {{{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}}, {0, -1, 0}},
+    };
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t vertexCount = 24, indexCount = 36;
+    out.write(reinterpret_cast<const char*>(&vertexCount), 4);
+    out.write(reinterpret_cast<const char*>(&indexCount), 4);
+    const float tex[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (const Face& f : faces)
+        for (int k = 0; k < 4; ++k) {
+            out.write(reinterpret_cast<const char*>(f.corners[k]), 12);
+            out.write(reinterpret_cast<const char*>(f.normal), 12);
+            out.write(reinterpret_cast<const char*>(tex[k]), 8);
+        }
+    // Clockwise seen from outside: the front faces the default culling keeps.
+    for (uint32_t f = 0; f < 6; ++f)
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            const uint32_t index = f * 4 + k;
+            out.write(reinterpret_cast<const char*>(&index), 4);
+        }
+}
+
+class TerrainGpu : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        bool result = false;
+        shader = new Shader(&result);
+        ASSERT_TRUE(result);
+        superFunct = new SuperFunct(&result);
+        focus = XMFLOAT3(Const::startPosition.x, 0.0f, Const::startPosition.z);
+        focus.y = superFunct->GetHeight(focus.x, focus.z);
+        camera = new Camera(&result);
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(camera->Update(0.0f, focus));
+        ASSERT_TRUE(shader->Update());
+
+        mkdir("gpu_terrain_test", 0755);
+        WriteBarModel("gpu_terrain_test/bar.bin");
+        std::ifstream texture("resources/textures/boulder.dds", std::ios::binary);
+        std::ofstream("gpu_terrain_test/bar.dds", std::ios::binary) << texture.rdbuf();
+    }
+
+    void TearDown() override {
+        Const::lightOffset = savedLightOffset;
+        Const::shadowDepthRange = savedDepthRange;
+        Const::shadowBox = savedShadowBox;
+        terrain.reset();
+        Const::testFileName = nullptr;
+        delete camera;
+        delete superFunct;
+        delete shader;
+        Mediator::camera = nullptr;
+        Mediator::shader = nullptr;
+        Mediator::superFunct = nullptr;
+        Mediator::terrain = nullptr;
+        RenderFixture::TearDown();
+    }
+
+    // The test location with the bar as its only model, or location 0.
+    void BuildTerrain(bool barLocation) {
+        static wchar_t barName[] = L"../../gpu_terrain_test/bar";
+        Const::testFileName = barLocation ? barName : nullptr;
+        bool result = false;
+        terrain.reset(new Terrain(0, &result));
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(errors.Entries().empty());
+    }
+
+    void RemoveContent() {
+        for (TerrainVectorModel* model : terrain->TerrainVectorModels) {
+            model->instances.clear();
+            model->descriptions.clear();
+        }
+    }
+
+    // Only the regions listed stay shown.
+    void ShowOnly(std::vector<NumXY<int>> regions) {
+        for (UINT k = 0; k < terrain->dynamicRegAmount; ++k) {
+            DynamicRegion& region = terrain->dynamicReg[k];
+            bool keep = false;
+            for (const NumXY<int>& r : regions) keep |= region.inUse && region.regionAdress == r;
+            region.inUse = keep;
+        }
+    }
+
+    void PlaceBar(XMFLOAT3 at, float rotation, XMFLOAT2 scale) {
+        ModelInstance bar{at, rotation, scale};
+        terrain->TerrainVectorModels[0]->InsertInstance(Mediator::RegionOf(at), bar);
+    }
+
+    void DrawMainPass() {
+        BindWindowTargets();
+        Clear(0, 0, 0, 1);
+        ASSERT_TRUE(terrain->Draw(false));
+    }
+
+    // The application's frame: shadow map first, then the main pass sampling it.
+    void DrawWithShadows() {
+        ID3D11DepthStencilView* shadowDepth = shader->GetShadowMapDepthView();
+        context->OMSetRenderTargets(0, NULL, shadowDepth);
+        context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
+        D3D11_VIEWPORT viewport = {0, 0, float(Const::shadowMapSize.x), float(Const::shadowMapSize.y), 0, 1};
+        context->RSSetViewports(1, &viewport);
+        ASSERT_TRUE(terrain->Draw(true));
+        BindWindowTargets();
+        Clear(0, 0, 0, 1);
+        ID3D11ShaderResourceView* shadowMap = shader->GetShadowResourceView();
+        context->PSSetShaderResources(1, 1, &shadowMap);
+        ASSERT_TRUE(terrain->Draw(false));
+        ID3D11ShaderResourceView* none = nullptr;
+        context->PSSetShaderResources(1, 1, &none);
+    }
+
+    XMFLOAT3 Project(XMFLOAT3 p) {
+        XMFLOAT3 screen;
+        XMStoreFloat3(&screen, XMVector3Project(XMLoadFloat3(&p), 0, 0, float(kSize), float(kSize), 0, 1,
+                                                camera->GetProjMatrix(), camera->GetViewMatrix(), XMMatrixIdentity()));
+        return screen;
+    }
+    bool Covered(XMFLOAT3 p) {
+        const XMFLOAT3 s = Project(p);
+        const bool onScreen = s.x >= 0 && s.y >= 0 && s.x < kSize && s.y < kSize;
+        EXPECT_TRUE(onScreen) << "off screen: " << s.x << ", " << s.y;
+        if (!onScreen) return false;
+        const Rgba8 c = Pixel(UINT(s.x), UINT(s.y));
+        return c.r + c.g + c.b > 30;
+    }
+    XMFLOAT3 Ground(float x, float z) { return XMFLOAT3(x, superFunct->GetHeight(x, z), z); }
+    std::vector<Rgba8> Frame() {
+        std::vector<Rgba8> pixels;
+        for (UINT y = 0; y < kSize; ++y)
+            for (UINT x = 0; x < kSize; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+
+    Shader* shader = nullptr;
+    SuperFunct* superFunct = nullptr;
+    Camera* camera = nullptr;
+    std::unique_ptr<Terrain> terrain;
+    XMFLOAT3 focus;
+    const XMFLOAT3 savedLightOffset = Const::lightOffset;
+    const XMFLOAT2 savedDepthRange = Const::shadowDepthRange;
+    const XMFLOAT4 savedShadowBox = Const::shadowBox;
+};
+
+TEST_F(TerrainGpu, ARegionDrawsAtItsAddress) {
+    const NumXY<int> here = Mediator::RegionOf(focus);
+    const float rcs = float(Const::regionCellSize);
+    auto centre = [&](NumXY<int> r) { return Ground((float(r.x) + 0.5f) * rcs, (float(r.y) + 0.5f) * rcs); };
+    const NumXY<int> beside(here.x, here.y - 1);
+    const NumXY<int> regions[2] = {here, beside};
+    for (int shown = 0; shown < 2; ++shown) {
+        BuildTerrain(false);
+        RemoveContent();
+        ShowOnly({regions[shown]});
+        DrawMainPass();
+        EXPECT_TRUE(Covered(centre(regions[shown]))) << shown;
+        EXPECT_FALSE(Covered(centre(regions[1 - shown]))) << shown;
+        // The region's far corners are its own; one cell beyond them is empty.
+        const XMFLOAT3 c = centre(regions[shown]);
+        EXPECT_TRUE(Covered(Ground(c.x - 1.5f, c.z - 1.5f))) << shown;
+        EXPECT_TRUE(Covered(Ground(c.x + 1.5f, c.z + 1.5f))) << shown;
+        EXPECT_FALSE(Covered(Ground(c.x + 3.0f, c.z))) << shown;
+        EXPECT_FALSE(Covered(Ground(c.x - 3.0f, c.z))) << shown;
+    }
+}
+
+TEST_F(TerrainGpu, InstancesDrawTurnedAndScaled) {
+    BuildTerrain(true);
+    RemoveContent();
+    ShowOnly({});
+    // Points on the camera's side of the bar, where no other part of it hides them.
+    const XMFLOAT3 alongX(focus.x - 1.0f, focus.y + 0.5f, focus.z);
+    const XMFLOAT3 alongZ(focus.x, focus.y + 0.5f, focus.z + 1.0f);
+    const XMFLOAT3 farAlongX(focus.x - 2.0f, focus.y + 0.5f, focus.z);
+    const XMFLOAT3 high(focus.x - 1.1f, focus.y + 2.7f, focus.z);
+
+    PlaceBar(focus, 0.0f, XMFLOAT2(1.0f, 1.0f));
+    DrawMainPass();
+    EXPECT_TRUE(Covered(alongX));
+    EXPECT_FALSE(Covered(alongZ));
+    EXPECT_FALSE(Covered(farAlongX));
+    EXPECT_FALSE(Covered(high));
+
+    RemoveContent();
+    PlaceBar(focus, XM_PIDIV2, XMFLOAT2(1.0f, 1.0f));
+    DrawMainPass();
+    EXPECT_FALSE(Covered(alongX));
+    EXPECT_TRUE(Covered(alongZ));
+
+    RemoveContent();
+    PlaceBar(focus, 0.0f, XMFLOAT2(2.0f, 1.0f));
+    DrawMainPass();
+    EXPECT_TRUE(Covered(farAlongX));
+
+    RemoveContent();
+    PlaceBar(focus, 0.0f, XMFLOAT2(1.0f, 3.0f));
+    DrawMainPass();
+    EXPECT_TRUE(Covered(high));
+    EXPECT_FALSE(Covered(farAlongX));
+}
+
+TEST_F(TerrainGpu, AnInstanceBesideTheViewOnlyCastsItsShadow) {
+    // A higher light with a deep, wide box, so that a caster beside this small view can
+    // throw its shadow into it.
+    Const::lightOffset = XMFLOAT3(6.0f, 6.0f, 12.0f);
+    Const::shadowDepthRange = XMFLOAT2(1.0f, 40.0f);
+    Const::shadowBox = XMFLOAT4(-12.0f, 12.0f, 12.0f, -12.0f);
+    ASSERT_TRUE(shader->Update());
+    BuildTerrain(true);
+    RemoveContent();
+    const Frustum& frustum = *camera->GetFrustum();
+    const LightMatrices light = ComputeLight(focus, camera->GetCamPosition());
+    const XMMATRIX lightViewProj = light.view * light.proj;
+    const XMFLOAT4 toLight = light.direction;
+    const float height = 3.0f;
+
+    // A caster wholly behind a side plane for the main pass but within reach of the
+    // shadow pass, inside the light's box, whose shadow falls on ground in view.
+    bool found = false;
+    XMFLOAT3 caster;
+    for (int i = -40; i <= 40 && !found; ++i) {
+        for (int j = -40; j <= 40 && !found; ++j) {
+            const XMFLOAT3 p = Ground(focus.x + float(i) * 0.25f, focus.z + float(j) * 0.25f);
+            if (frustum.CheckSphere(p.x, p.y, p.z, 1.2f) || !frustum.CheckSphere(p.x, p.y, p.z, 3.5f)) continue;
+            bool inLightBox = true;
+            for (float y : {0.0f, height}) {
+                XMFLOAT3 q;
+                const XMFLOAT3 top(p.x, p.y + y, p.z);
+                XMStoreFloat3(&q, XMVector3TransformCoord(XMLoadFloat3(&top), lightViewProj));
+                inLightBox &= std::fabs(q.x) < 0.9f && std::fabs(q.y) < 0.9f && q.z > 0.05f && q.z < 0.95f;
+            }
+            if (!inLightBox) continue;
+            // Some of the caster's shadow on the ground plane at its foot lands in view.
+            bool shadowInView = false;
+            for (float above = 0.5f; above <= height; above += 0.5f) {
+                const float t = above / toLight.y;
+                const XMFLOAT3 s = Project(Ground(p.x - toLight.x * t, p.z - toLight.z * t));
+                shadowInView |= s.x > 4 && s.y > 4 && s.x < kSize - 4 && s.y < kSize - 4;
+            }
+            if (!shadowInView) continue;
+            caster = p;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+
+    DrawWithShadows();
+    const std::vector<Rgba8> unshadowed = Frame();
+
+    PlaceBar(caster, 0.7f, XMFLOAT2(1.5f, height));
+    DrawWithShadows();
+    EXPECT_EQ(terrain->instanceCounts[0], 0u);
+    const std::vector<Rgba8> shadowed = Frame();
+    int darker = 0, lighter = 0;
+    for (size_t k = 0; k < shadowed.size(); ++k) {
+        const int before = unshadowed[k].r + unshadowed[k].g + unshadowed[k].b;
+        const int after = shadowed[k].r + shadowed[k].g + shadowed[k].b;
+        darker += after < before - 20;
+        lighter += after > before + 6;
+    }
+    EXPECT_GT(darker, 4);
+    EXPECT_EQ(lighter, 0);
+
+    // The shadow pass did take it: its fill holds the one instance.
+    context->OMSetRenderTargets(0, NULL, shader->GetShadowMapDepthView());
+    ASSERT_TRUE(terrain->Draw(true));
+    EXPECT_EQ(terrain->instanceCounts[0], 1u);
+}
+
+TEST_F(TerrainGpu, ContentOfLocationZeroFillsTheView) {
+    BuildTerrain(false);
+    DrawWithShadows();
+    UINT instances = 0;
+    for (UINT count : terrain->instanceCounts) instances += count;
+    EXPECT_GT(instances, 20u);
+    int lit = 0;
+    for (const Rgba8& p : Frame()) lit += p.r + p.g + p.b > 30;
+    EXPECT_EQ(lit, int(kSize * kSize));
+}
+
+} // namespace
