@@ -1,5 +1,6 @@
 // StaticModel on a real device: where it draws, what its buffers hold, and what it
 // reports for missing and damaged files.
+#include "platform/d3dx11.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "tests/gpu/RenderFixture.h"
@@ -183,6 +184,29 @@ TEST_F(StaticModelGpu, TexturedModelShowsItsTexture) {
     EXPECT_GT(c.r, 60);
     EXPECT_LT(c.g, c.r / 4);
     EXPECT_LT(c.b, c.r / 4);
+}
+
+TEST_F(StaticModelGpu, EveryBakedWorldTextureLoadsOnTheDevice) {
+    const wchar_t* paths[] = {
+        L"resources//locations//location0.dds",     L"resources//locations//location1.dds",
+        L"resources//locations//location0normals.dds", L"resources//locations//simpleTiles.png",
+        L"resources//locations//simpleNormals.dds", L"resources\\textures\\brush.dds",
+        L"resources\\textures\\fern_highpoly.dds",    L"resources\\textures\\fern_lowpoly.dds",
+        L"resources\\textures\\mushroom.dds",         L"resources\\textures\\fir_bold_highpoly.dds",
+        L"resources\\textures\\fir_bold_lowpoly.dds", L"resources\\textures\\tree_highpoly.dds",
+        L"resources\\textures\\tree_lowpoly.dds",     L"resources\\textures\\boulder.dds",
+        L"resources\\textures\\reed.dds",             L"resources\\textures\\sunflower.dds",
+        L"resources\\textures\\tussock.dds",          L"resources\\textures\\dandelion.dds",
+        L"resources\\textures\\wheat.dds",            L"resources\\textures\\camomile.dds",
+        L"resources\\textures\\tree_type1.dds",       L"resources\\textures\\tree_type2.dds",
+        L"resources\\textures\\tree_type3.dds",
+    };
+    for (const wchar_t* path : paths) {
+        ID3D11ShaderResourceView* view = nullptr;
+        EXPECT_TRUE(SUCCEEDED(D3DX11CreateShaderResourceViewFromFile(device, path, NULL, NULL, &view, NULL)))
+            << path;
+        if (view) view->Release();
+    }
 }
 
 TEST_F(StaticModelGpu, MissingAndDamagedFilesAreReported) {
