@@ -75,9 +75,11 @@ Mesh Fir(const Image& texture, const FirShape& f) {
 
 static bool BakeFirs(const std::string& root) {
     const Image texture = FirTexture();
-    const FirShape high = {2.9f, 0.45f, 0.9f, 5, 10, kNeedles};
-    const FirShape low = {2.9f, 0.45f, 0.9f, 3, 6, kNeedles};
-    const FirShape gray = {3.1f, 0.40f, 1.0f, 4, 9, kNeedlesGray};
+    // Content is culled by a sphere of radius 1 around its foot: the taller a model, the
+    // more its top can pop at the screen's edges, so firs stay below three units.
+    const FirShape high = {2.6f, 0.4f, 0.85f, 5, 10, kNeedles};
+    const FirShape low = {2.6f, 0.4f, 0.85f, 3, 6, kNeedles};
+    const FirShape gray = {2.8f, 0.35f, 0.95f, 4, 9, kNeedlesGray};
     Mesh stump = Tube(0.21f, -0.05f, 0.17f, 0.28f, 8, UvOf(texture, kBark), 1.0f);
     stump.Append(Disc(0.17f, 0.28f, 8, UvOf(texture, kCut), true));
     return WriteTexture(root, "fir_bold_highpoly", texture) && WriteTexture(root, "fir_bold_lowpoly", texture) &&

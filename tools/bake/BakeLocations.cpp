@@ -66,8 +66,8 @@ Surface Woodland(float s, float t) {
     float leaves = ValueNoise(s * 36.0f, t * 36.0f, 36, 231);
     float drifts = Fbm(s * 4.0f, t * 4.0f, 4, 3, 232);
     Rgba leaf = Mix(Palette::leavesAutumn, {0.62f, 0.24f, 0.10f, 1}, ValueNoise(s * 140, t * 140, 140, 233));
-    float cover = SmoothStep(0.55f, 0.7f, leaves + 0.35f * (drifts - 0.5f));
-    meadow.color = Mix(Mix(meadow.color, Palette::grassDry, 0.3f), leaf, cover);
+    float cover = SmoothStep(0.6f, 0.75f, leaves + 0.35f * (drifts - 0.5f));
+    meadow.color = Mix(Mix(meadow.color, Palette::grassDry, 0.3f), leaf, cover * 0.85f);
     return meadow;
 }
 
