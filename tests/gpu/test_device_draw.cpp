@@ -21,6 +21,9 @@ float4 PSTint(VSOut i) : SV_Target { return tint; }
 struct InstIn { float3 pos : POSITION; float2 shift : INSTANCEPOS; float4 col : INSTANCECOLOR; };
 VSOut VSInstance(InstIn i) { VSOut o; o.pos = float4(i.pos.xy + i.shift, i.pos.z, 1.0); o.col = i.col; return o; }
 
+struct SwappedIn { float4 col : COLOR; float3 pos : POSITION; };
+VSOut VSSwapped(SwappedIn i) { VSOut o; o.pos = float4(i.pos, 1.0); o.col = i.col.bgra; return o; }
+
 float4 PSShadow(VSOut i) : SV_Target {
     float2 uv = i.pos.xy / reference.yz;
     float lit = shadowMap.SampleCmpLevelZero(shadowSampler, uv, reference.x);
@@ -143,6 +146,29 @@ TEST_F(DeviceDraw, ConstantBuffersReachTheirStageAndDiscardShowsNewContents) {
     EXPECT_TRUE(Near(At(16, 48), 0, 0, 0, 255)) << At(16, 48);
     tint->Release();
     tinted->Release();
+}
+
+TEST_F(DeviceDraw, LayoutServesAShaderThatDeclaresItsInputsInAnotherOrder) {
+    // The layout was made with VSColour's code; VSSwapped reads the same semantics at other
+    // locations (and shows the colour's channels reversed, to tell them apart).
+    std::vector<uint8_t> swappedCode;
+    ID3D11VertexShader* swapped = MakeVS(kShaders, "VSSwapped", &swappedCode);
+    vellgl::TranslatedShader original, other;
+    const std::vector<uint8_t> originalCode = Compile(kShaders, "VSColour", "vs_5_0");
+    ASSERT_TRUE(vellgl::DeserializeShader(originalCode.data(), originalCode.size(), &original));
+    ASSERT_TRUE(vellgl::DeserializeShader(swappedCode.data(), swappedCode.size(), &other));
+    auto location = [](const vellgl::TranslatedShader& s, const char* semantic) {
+        for (const vellgl::ShaderInput& in : s.inputs)
+            if (in.semantic == semantic) return int(in.location);
+        return -1;
+    };
+    ASSERT_NE(location(original, "COLOR"), location(other, "COLOR")) << "the premise of this test";
+    ctx->VSSetShader(swapped, nullptr, 0);
+    DrawVertices(Quad(-1, 0, 0, 1, 0.5f, 1, 0.5f, 0, 1)); // top-left quarter, orange
+    ReadBack();
+    EXPECT_TRUE(Near(At(16, 16), 0, 128, 255, 255)) << At(16, 16);
+    EXPECT_TRUE(Near(At(48, 48), 0, 0, 0, 255)) << At(48, 48);
+    swapped->Release();
 }
 
 TEST_F(DeviceDraw, IndexedDrawsTakeBothIndexWidthsAndBaseVertex) {
