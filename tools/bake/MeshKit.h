@@ -35,7 +35,6 @@ struct Mesh {
     // front-facing from the side `outside` points to.
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c, Vec3 outside);
     void Append(const Mesh& other);
-    size_t TriangleCount() const { return indices.size() / 3; }
 };
 
 // Transforms applied to positions and normals.
@@ -52,9 +51,10 @@ Mesh RotatedZ(Mesh mesh, float angle); // turns +x towards +y
 Mesh Tube(float r0, float y0, float r1, float y1, int segments, const UvRect& uv, float uRepeat,
           float lift = 0.0f);
 
-// A cone whose rim (radius r at height yRim) droops to the apex at yApex, with one
-// intermediate ring at fraction `bend` of the slant pushed out by `bulge`; v runs from
-// the apex (0) to the rim (1).
+// A cone from its apex at yApex down to its rim (radius r at height yRim), with a ring
+// halfway down the slant whose radius is scaled by 1 + `bulge` (below 0 the sides sag,
+// above 0 they dome). The rim's radius varies a little, seeded by `seed`. v runs from
+// the apex (v0) to the rim (v1); normals are tilted up by `lift`.
 Mesh Cone(float r, float yRim, float yApex, int segments, const UvRect& uv, float uRepeat, float lift,
           float bulge = 0.0f, uint32_t seed = 0);
 

@@ -26,7 +26,6 @@ const Rgba lichen = {0.55f, 0.58f, 0.30f, 1};
 const Rgba white = {0.95f, 0.94f, 0.88f, 1};
 const Rgba yellow = {0.98f, 0.80f, 0.14f, 1};
 const Rgba red = {0.78f, 0.12f, 0.08f, 1};
-const Rgba brownCap = {0.46f, 0.28f, 0.14f, 1};
 } // namespace Palette
 
 // A rectangle of texels, x0 and y0 inclusive, x1 and y1 exclusive.
