@@ -7,6 +7,7 @@
 #include "ui/Console.h"
 #include "ui/MainMenu.h"
 #include "world/SuperFunct.h"
+#include "world/Terrain.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ void DeleteOwned(T** object) {
 
 VellApplication::VellApplication(HINSTANCE hInstance, bool* result)
     : Application(hInstance, result), superFunct(nullptr), shader(nullptr), console(nullptr), camera(nullptr),
-      mainMenu(nullptr), gameState(GS_MAIN_MENU), resourcesLoaded(false) {}
+      mainMenu(nullptr), terrain(nullptr), gameState(GS_MAIN_MENU), resourcesLoaded(false) {}
 
 VellApplication::~VellApplication() {
+    DeleteOwned(&terrain);
     DeleteOwned(&mainMenu);
     DeleteOwned(&camera);
     DeleteOwned(&console);
@@ -54,6 +56,7 @@ bool VellApplication::Update(float dT) {
         // The camera follows the start position, on the ground once the world is loaded.
         VELL_CHECK(camera->Update(dT, Const::startPosition));
         VELL_CHECK(shader->Update());
+        VELL_CHECK(terrain->Update(camera->GetCamFocus()));
         break;
     case GS_INGAME_MENU:
         // The world stands still.
@@ -91,6 +94,11 @@ bool VellApplication::LoadResources(UINT location) {
     }
     // The hero starts on the ground.
     Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
+    terrain = new Terrain(location, &result);
+    if (!result) {
+        Mediator::errors->Push(L"terrain = new Terrain(location, &result)");
+        return false;
+    }
     resourcesLoaded = true;
     return true;
 }
@@ -106,6 +114,7 @@ bool VellApplication::Reset() {
 bool VellApplication::DrawShadow() {
     if (gameState == GS_MAIN_MENU) return true;
     VELL_CHECK(shader->SetAlphaBlending(false));
+    VELL_CHECK(terrain->Draw(true));
     return true;
 }
 
@@ -132,6 +141,7 @@ bool VellApplication::Draw() {
 
 bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
+    VELL_CHECK(terrain->Draw(false));
     VELL_CHECK(shader->SetAlphaBlending(true));
     return true;
 }

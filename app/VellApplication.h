@@ -9,6 +9,7 @@ class Shader;
 class Console;
 class Camera;
 class MainMenu;
+class Terrain;
 
 enum GAME_STATE { GS_INGAME_MENU = 0, GS_GAME = 1, GS_MAIN_MENU = 2 };
 
@@ -27,6 +28,7 @@ public:
     Console* console;
     Camera* camera;
     MainMenu* mainMenu;
+    Terrain* terrain;
     int gameState;
     bool resourcesLoaded;
 

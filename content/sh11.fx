@@ -250,7 +250,8 @@ float3 Shade(float3 albedo, float3 normal, float shadow)
 }
 
 // Soft shadow: four bilinear comparison taps around the point, so sixteen texels in all.
-// Points outside the light's box are lit, and shadows fade out towards its border.
+// Points outside the light's box are lit, and shadows fade out towards its sides and both
+// of its ends, so that the box leaves no edge on the ground.
 float ShadowAmount(float4 lightPos)
 {
     float3 p = lightPos.xyz / lightPos.w;
@@ -265,7 +266,8 @@ float ShadowAmount(float4 lightPos)
     lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(0.5, -1.5) * texel, depth);
     lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(1.5, 0.5) * texel, depth);
     lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-0.5, 1.5) * texel, depth);
-    return lerp(lit * 0.25, 1.0, smoothstep(0.8, 1.0, edge));
+    float fade = max(smoothstep(0.7, 1.0, edge), max(smoothstep(0.75, 1.0, p.z), 1.0 - smoothstep(0.0, 0.25, p.z)));
+    return lerp(lit * 0.25, 1.0, fade);
 }
 
 // Terrain surface. The location atlas (t0) holds the ground picture at texture
