@@ -16,9 +16,17 @@ std::deque<MSG> queue;
 bool quitPosted = false;
 int quitCode = 0;
 
+// From SDL's recorded mouse state, without a round trip to the display server.
 POINT CursorOnScreen() {
     int x = 0, y = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&x, &y);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return POINT{x, y};
+    SDL_GetMouseState(&x, &y);
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(focus, &left, &top);
+        x += left;
+        y += top;
+    }
     return POINT{x, y};
 }
 
@@ -213,9 +221,9 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
             if (wRemoveMsg & PM_REMOVE) queue.erase(found);
             return TRUE;
         }
-        MSG quit = MakeMessage(nullptr, WM_QUIT, WPARAM(quitCode), 0);
+        MSG quit = {nullptr, WM_QUIT, WPARAM(quitCode), 0, 0, POINT{0, 0}};
         if (quitPosted && hWnd == nullptr && Matches(quit, nullptr, wMsgFilterMin, wMsgFilterMax)) {
-            *lpMsg = quit;
+            *lpMsg = MakeMessage(nullptr, WM_QUIT, WPARAM(quitCode), 0);
             if (wRemoveMsg & PM_REMOVE) quitPosted = false;
             return TRUE;
         }
