@@ -192,7 +192,7 @@ void GlContext::RSSetState(ID3D11RasterizerState* pRasterizerState) {
 
 void GlContext::RSSetViewports(UINT NumViewports, const D3D11_VIEWPORT* pViewports) {
     viewportCount = 0;
-    for (UINT i = 0; i < NumViewports && i < D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; ++i)
+    for (UINT i = 0; pViewports && i < NumViewports && i < D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; ++i)
         viewports[viewportCount++] = pViewports[i];
     viewportDirty = true;
 }

@@ -57,6 +57,7 @@ GlDevice* GlDevice::Create(D3D_FEATURE_LEVEL featureLevel, const char** error) {
 }
 
 GlDevice::~GlDevice() {
+    if (glContext) EnsureCurrent();
     context.reset();
     if (glContext) {
         SDL_GL_MakeCurrent(hiddenWindow, nullptr);
@@ -68,6 +69,10 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::MakeCurrent(SDL_Window* window) {
     return SDL_GL_MakeCurrent(window ? window : hiddenWindow, glContext) == 0;
+}
+
+void GlDevice::EnsureCurrent() {
+    if (SDL_GL_GetCurrentContext() != glContext) MakeCurrent(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -93,6 +98,7 @@ ULONG GlDevice::AddRef() { return ++publicRefs; }
 ULONG GlDevice::Release() {
     ULONG left = --publicRefs;
     if (left == 0) {
+        EnsureCurrent();
         releasingBindings = true;
         context->ReleaseBindings();
         releasingBindings = false;

@@ -79,6 +79,9 @@ public:
 
     // Makes the GL context current on `window`; on the device's own hidden window for null.
     bool MakeCurrent(SDL_Window* window);
+    // Makes the GL context current again if it is not (SDL drops it when the window it was
+    // current on is destroyed), so that GL objects can still be deleted.
+    void EnsureCurrent();
 
 private:
     GlDevice() = default;

@@ -13,6 +13,11 @@ public:
     explicit DeviceChild(GlDevice* owner) : device(owner) { device->AddChild(); }
     ~DeviceChild() override { device->ReleaseChild(); }
 
+    ULONG Release() override {
+        device->EnsureCurrent(); // the last release deletes GL objects
+        return RefCounted<Interface>::Release();
+    }
+
     void GetDevice(ID3D11Device** ppDevice) override {
         device->AddRef();
         *ppDevice = device;

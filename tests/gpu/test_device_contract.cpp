@@ -1,6 +1,8 @@
 // The parts of D3D11's contract the game relies on: device creation arguments, buffer and
 // texture descriptions that must be refused, which maps are allowed, views keeping their
 // resources alive, damaged shader code and input layouts that do not fit their shader.
+#include <SDL.h>
+
 #include "tests/gpu/GpuFixture.h"
 
 namespace {
@@ -256,6 +258,59 @@ TEST_F(DeviceContract, ShaderCodeAndLayoutsMustFitTogether) {
             << c.name;
         SafeRelease(layout);
     }
+}
+
+const char* kFlat = R"(
+struct VSIn { float3 pos : POSITION; };
+float4 VSFlat(VSIn i) : SV_Position { return float4(i.pos, 1.0); }
+float4 PSWhite() : SV_Target { return float4(1.0, 1.0, 1.0, 1.0); }
+)";
+
+TEST_F(DeviceContract, DrawsPastTheEndOfTheirBuffersStayInsideThem) {
+    MakeTarget(16, 16);
+    Clear(0, 0, 0, 1);
+    std::vector<uint8_t> code;
+    ID3D11VertexShader* vs = MakeVS(kFlat, "VSFlat", &code);
+    ID3D11PixelShader* ps = MakePS(kFlat, "PSWhite");
+    const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0};
+    ID3D11InputLayout* layout = nullptr;
+    ASSERT_EQ(dev->CreateInputLayout(&element, 1, code.data(), code.size(), &layout), S_OK);
+    const float triangle[] = {-1, 1, 0.5f, 0, 1, 0.5f, -1, 0, 0.5f}; // top-left corner
+    const uint32_t indices[] = {0, 1, 2};
+    ID3D11Buffer* vb = MakeBuffer(D3D11_BIND_VERTEX_BUFFER, triangle, sizeof(triangle));
+    ID3D11Buffer* ib = MakeBuffer(D3D11_BIND_INDEX_BUFFER, indices, sizeof(indices));
+    UINT stride = 12, offset = 0;
+    ctx->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    ctx->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
+    ctx->IASetInputLayout(layout);
+    ctx->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    ctx->VSSetShader(vs, nullptr, 0);
+    ctx->PSSetShader(ps, nullptr, 0);
+    // Far more vertices and indices than the buffers hold; the reads past their ends must
+    // not reach other memory (they yield zeros, degenerate triangles).
+    ctx->Draw(300000, 0);
+    ctx->DrawIndexed(300000, 0, 0);
+    ctx->DrawIndexedInstanced(3, 1, 0, 100000, 0);
+    ReadBack();
+    EXPECT_TRUE(Near(At(2, 2), 255, 255, 255, 255)) << At(2, 2);
+    EXPECT_TRUE(Near(At(13, 13), 0, 0, 0, 255)) << At(13, 13);
+    ib->Release();
+    vb->Release();
+    layout->Release();
+    ps->Release();
+    vs->Release();
+}
+
+TEST_F(DeviceContract, ReleasingAnObjectMakesTheContextCurrentAgain) {
+    MakeTarget(8, 8);
+    const uint8_t data[16] = {};
+    ID3D11Buffer* buffer = MakeBuffer(D3D11_BIND_VERTEX_BUFFER, data, 16);
+    // What SDL does when the window a context is current on is destroyed.
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    buffer->Release();
+    Clear(1, 1, 0, 1);
+    ReadBack();
+    EXPECT_TRUE(Near(At(4, 4), 255, 255, 0, 255)) << At(4, 4);
 }
 
 TEST_F(DeviceContract, BoundStatesOutliveTheCreatorsReference) {

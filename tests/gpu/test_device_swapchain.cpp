@@ -217,4 +217,23 @@ TEST_F(DeviceSwapChain, PresentAfterTheWindowClosedFailsCleanly) {
     EXPECT_EQ(chain->Present(0, 0), DXGI_ERROR_INVALID_CALL);
 }
 
+TEST_F(DeviceSwapChain, DeviceKeepsWorkingAfterTheWindowIsGone) {
+    // The game's order at exit: the window is destroyed first, its views and swap chain
+    // are released afterwards.
+    OpenWindow(64, 64);
+    ASSERT_EQ(MakeChain(0, 0), S_OK);
+    ID3D11RenderTargetView* view = BackBufferView();
+    ctx->OMSetRenderTargets(1, &view, nullptr);
+    ASSERT_EQ(chain->Present(0, 0), S_OK);
+    DestroyWindow(window);
+    window = nullptr;
+    ctx->OMSetRenderTargets(0, nullptr, nullptr);
+    view->Release();
+    SafeRelease(chain);
+    MakeTarget(8, 8);
+    Clear(1, 0, 1, 1);
+    ReadBack();
+    EXPECT_TRUE(Near(At(4, 4), 255, 0, 255, 255)) << At(4, 4);
+}
+
 } // namespace
