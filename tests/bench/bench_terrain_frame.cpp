@@ -1,0 +1,148 @@
+// One rendered frame of the world at 800 x 600, as the game draws it at the start
+// position: the shadow pass of the content into the shadow map, then the content and the
+// ground in the main pass, on the offscreen GL context (Mesa llvmpipe). Each iteration
+// waits for the finished picture by reading it back. Run from the build folder.
+#include "app/Errors.h"
+#include "app/InputState.h"
+#include "app/InputState.h"
+#include "core/Const.h"
+#include "core/Mediator.h"
+#include "render/Camera.h"
+#include "render/Shader.h"
+#include "world/SuperFunct.h"
+#include "world/Terrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+class FrameScene {
+public:
+    FrameScene() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (FAILED(D3D11CreateDevice(NULL, D3D_DRIVER_TYPE_HARDWARE, NULL, D3D11_CREATE_DEVICE_SINGLETHREADED, NULL,
+                                     0, D3D11_SDK_VERSION, &device, &level, &context)))
+            return;
+        Mediator::pDev = device;
+        Mediator::pDevContext = context;
+        Mediator::featureLevel = level;
+        Mediator::winDimentions = &size;
+        Mediator::mouse = &mouse;
+        Mediator::keyboard = &keyboard;
+        if (!CreateTargets()) return;
+        bool result = false;
+        shader = new Shader(&result);
+        if (!result) return;
+        superFunct = new SuperFunct(&result);
+        Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
+        camera = new Camera(&result);
+        if (!result || !camera->Update(0.0f, Const::startPosition) || !shader->Update()) return;
+        terrain = new Terrain(Const::location, &result);
+        ready = result;
+    }
+
+    bool Frame(bool shadows) {
+        if (shadows) {
+            ID3D11DepthStencilView* shadowDepth = shader->GetShadowMapDepthView();
+            context->OMSetRenderTargets(0, NULL, shadowDepth);
+            context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
+            D3D11_VIEWPORT shadowViewport = {0, 0, float(Const::shadowMapSize.x), float(Const::shadowMapSize.y), 0, 1};
+            context->RSSetViewports(1, &shadowViewport);
+            if (!terrain->Draw(true)) return false;
+        }
+        context->OMSetRenderTargets(1, &colorView, depthView);
+        const float clear[4] = {0, 0, 0, 1};
+        context->ClearRenderTargetView(colorView, clear);
+        context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        D3D11_VIEWPORT viewport = {0, 0, float(size.x), float(size.y), 0, 1};
+        context->RSSetViewports(1, &viewport);
+        ID3D11ShaderResourceView* shadowMap = shader->GetShadowResourceView();
+        if (shadows) context->PSSetShaderResources(1, 1, &shadowMap);
+        const bool drawn = terrain->Draw(false);
+        ID3D11ShaderResourceView* none = nullptr;
+        context->PSSetShaderResources(1, 1, &none);
+        // Waiting for the picture: a read-back of the whole target.
+        context->CopyResource(readback, colorTexture);
+        D3D11_MAPPED_SUBRESOURCE mapped;
+        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return false;
+        benchmark::DoNotOptimize(mapped.pData);
+        context->Unmap(readback, 0);
+        return drawn;
+    }
+
+    bool ready = false;
+
+private:
+    bool CreateTargets() {
+        D3D11_TEXTURE2D_DESC desc = {};
+        desc.Width = size.x;
+        desc.Height = size.y;
+        desc.MipLevels = 1;
+        desc.ArraySize = 1;
+        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        desc.SampleDesc.Count = 1;
+        desc.Usage = D3D11_USAGE_DEFAULT;
+        desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+        if (FAILED(device->CreateTexture2D(&desc, NULL, &colorTexture))) return false;
+        if (FAILED(device->CreateRenderTargetView(colorTexture, NULL, &colorView))) return false;
+        desc.Usage = D3D11_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+        if (FAILED(device->CreateTexture2D(&desc, NULL, &readback))) return false;
+        desc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+        desc.Usage = D3D11_USAGE_DEFAULT;
+        desc.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+        desc.CPUAccessFlags = 0;
+        ID3D11Texture2D* depthTexture = nullptr;
+        if (FAILED(device->CreateTexture2D(&desc, NULL, &depthTexture))) return false;
+        const bool made = SUCCEEDED(device->CreateDepthStencilView(depthTexture, NULL, &depthView));
+        depthTexture->Release();
+        return made;
+    }
+
+    Errors errors;
+    NumXY<UINT> size = NumXY<UINT>(800, 600);
+    MouseState mouse;
+    KeyboardState keyboard;
+    ID3D11Device* device = nullptr;
+    ID3D11DeviceContext* context = nullptr;
+    D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
+    ID3D11Texture2D* colorTexture = nullptr;
+    ID3D11RenderTargetView* colorView = nullptr;
+    ID3D11Texture2D* readback = nullptr;
+    ID3D11DepthStencilView* depthView = nullptr;
+    Shader* shader = nullptr;
+    SuperFunct* superFunct = nullptr;
+    Camera* camera = nullptr;
+    Terrain* terrain = nullptr;
+};
+
+// Built once and kept: the device lives as long as the process.
+FrameScene& Scene() {
+    static FrameScene* scene = new FrameScene();
+    return *scene;
+}
+
+void BM_TerrainFrame(benchmark::State& state) {
+    FrameScene& scene = Scene();
+    if (!scene.ready) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
+    const bool shadows = state.range(0) != 0;
+    Const::shadows = shadows;
+    scene.Frame(shadows); // compiles the programs
+    for (auto _ : state) {
+        if (!scene.Frame(shadows)) {
+            state.SkipWithError("drawing failed");
+            break;
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    Const::shadows = true;
+}
+BENCHMARK(BM_TerrainFrame)->Arg(1)->Arg(0)->ArgName("shadows")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
