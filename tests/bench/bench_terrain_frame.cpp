@@ -4,7 +4,6 @@
 // waits for the finished picture by reading it back. Run from the build folder.
 #include "app/Errors.h"
 #include "app/InputState.h"
-#include "app/InputState.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "render/Camera.h"
