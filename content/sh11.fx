@@ -249,7 +249,8 @@ float3 Shade(float3 albedo, float3 normal, float shadow)
     return albedo * (Ambient(n) + sunColor * (0.85 * SunAmount(n) * shadow));
 }
 
-// Soft shadow: four bilinear comparison taps around the point, so sixteen texels in all.
+// Soft shadow: four bilinear comparison taps on a rotated grid about three texels around
+// the point, so sixteen texels in all.
 // Points outside the light's box are lit, and shadows fade out towards its sides and both
 // of its ends, so that the box leaves no edge on the ground.
 float ShadowAmount(float4 lightPos)
@@ -262,10 +263,10 @@ float ShadowAmount(float4 lightPos)
     float depth = p.z - 0.002;
     float2 texel = 1.0 / shadowMapSize.xy;
     float lit = 0.0;
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-1.5, -0.5) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(0.5, -1.5) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(1.5, 0.5) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-0.5, 1.5) * texel, depth);
+    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-3.0, -1.0) * texel, depth);
+    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(1.0, -3.0) * texel, depth);
+    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(3.0, 1.0) * texel, depth);
+    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-1.0, 3.0) * texel, depth);
     float fade = max(smoothstep(0.7, 1.0, edge), max(smoothstep(0.75, 1.0, p.z), 1.0 - smoothstep(0.0, 0.25, p.z)));
     return lerp(lit * 0.25, 1.0, fade);
 }
@@ -274,15 +275,17 @@ float ShadowAmount(float4 lightPos)
 // coordinate 0, the overlay picture at coordinate 1, and in its alpha channel, at
 // coordinate 2, the transition tiles: alpha is the overlay's weight. The normal map (t2)
 // shares the atlas layout: tangent-space normals with red along +u (world +x), green
-// along +v (world +z) and blue along the surface normal.
+// along +v (world +z) and blue along the surface normal. One normal-map read, from the
+// picture that dominates the texel, keeps the ground affordable on a software renderer.
 float3 TerrainNormal(PixelTerrain input, float overlayWeight)
 {
     float3 n = normalize(input.nor);
     float3 t = normalize(input.tangent - n * dot(n, input.tangent));
     float3 b = cross(t, n);
-    float3 ground = normalMap.Sample(texSampler, input.texGround).xyz * 2.0 - 1.0;
-    float3 overlay = normalMap.Sample(texSampler, input.texOverlay).xyz * 2.0 - 1.0;
-    float3 ts = lerp(ground, overlay, overlayWeight);
+    // Where the choice changes inside a pixel quad the read falls to a coarse, nearly flat
+    // mip level: a one-pixel line of smooth ground, cheaper than explicit gradients here.
+    float2 dominant = overlayWeight > 0.5 ? input.texOverlay : input.texGround;
+    float3 ts = normalMap.Sample(texSampler, dominant).xyz * 2.0 - 1.0;
     return normalize(ts.x * t + ts.y * b + ts.z * n);
 }
 
