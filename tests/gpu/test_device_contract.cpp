@@ -186,6 +186,46 @@ TEST_F(DeviceContract, TextureAndViewDescriptionsAreChecked) {
     map->Release();
 }
 
+TEST_F(DeviceContract, DepthBuffersReadBackInD3DLayout) {
+    struct Case {
+        DXGI_FORMAT texture, view;
+        uint32_t expected; // the first texel's 32 bits
+    };
+    const float quarter = 0.25f;
+    uint32_t quarterBits;
+    std::memcpy(&quarterBits, &quarter, 4);
+    // D24_UNORM_S8_UINT keeps depth in the low 24 bits and stencil in the high 8.
+    const Case kCases[] = {{DXGI_FORMAT_D24_UNORM_S8_UINT, DXGI_FORMAT_UNKNOWN, (5u << 24) | 0x400000u},
+                           {DXGI_FORMAT_R32_TYPELESS, DXGI_FORMAT_D32_FLOAT, quarterBits}};
+    for (const Case& c : kCases) {
+        D3D11_TEXTURE2D_DESC desc{4, 4, 1, 1, c.texture, {1, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL, 0, 0};
+        ID3D11Texture2D* depthTexture = nullptr;
+        ASSERT_EQ(dev->CreateTexture2D(&desc, nullptr, &depthTexture), S_OK);
+        D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc{};
+        viewDesc.Format = c.view;
+        viewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+        ID3D11DepthStencilView* view = nullptr;
+        ASSERT_EQ(dev->CreateDepthStencilView(depthTexture, c.view ? &viewDesc : nullptr, &view), S_OK);
+        ctx->ClearDepthStencilView(view, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 0.25f, 5);
+        desc.Usage = D3D11_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+        ID3D11Texture2D* staging = nullptr;
+        ASSERT_EQ(dev->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+        ctx->CopyResource(staging, depthTexture);
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(ctx->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+        uint32_t first;
+        std::memcpy(&first, mapped.pData, 4);
+        // 0.25 in 24-bit unorm may round either way by one step.
+        EXPECT_LE(first > c.expected ? first - c.expected : c.expected - first, 1u) << std::hex << first;
+        ctx->Unmap(staging, 0);
+        staging->Release();
+        view->Release();
+        depthTexture->Release();
+    }
+}
+
 TEST_F(DeviceContract, ViewsKeepTheirTextureAlive) {
     MakeTarget(8, 8);
     colour->Release(); // the view still holds the texture
