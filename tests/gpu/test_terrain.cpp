@@ -10,6 +10,7 @@
 #include "world/Terrain.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -311,6 +312,114 @@ TEST_F(TerrainGpu, ContentOfLocationZeroFillsTheView) {
     int lit = 0;
     for (const Rgba8& p : Frame()) lit += p.r + p.g + p.b > 30;
     EXPECT_EQ(lit, int(kSize * kSize));
+}
+
+} // namespace
+
+namespace {
+
+// Building a location from a copy of resources/ that lacks some files: which files each
+// location reads, and what it reports for a missing one.
+class TerrainFiles : public TerrainGpu {
+protected:
+    void TearDown() override {
+        if (!home.empty()) {
+            EXPECT_EQ(chdir(home.c_str()), 0);
+        }
+        Const::highPolyModels = true;
+        Const::simpleTiles = false;
+        TerrainGpu::TearDown();
+    }
+
+    // Works in a folder whose resources/ links every built file except those listed.
+    void WorkWithout(std::vector<std::string> missing) {
+        if (home.empty()) {
+            char cwd[4096];
+            ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+            home = cwd;
+        }
+        const std::string folder = home + "/gpu_terrain_files";
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp -rs '" + home +
+                               "/resources' '" + folder + "/'").c_str()),
+                  0);
+        for (const std::string& file : missing) ASSERT_EQ(unlink((folder + "/resources/" + file).c_str()), 0) << file;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+
+    bool Build(UINT location) {
+        bool result = false;
+        terrain.reset(new Terrain(location, &result));
+        return result;
+    }
+
+    std::vector<std::wstring> Texts() const {
+        std::vector<std::wstring> texts;
+        for (const wchar_t* e : errors.Entries()) texts.push_back(e);
+        return texts;
+    }
+
+    std::string home;
+};
+
+TEST_F(TerrainFiles, AMissingStumpFailsLocationZeroAfterTheOtherModels) {
+    WorkWithout({"static_models/stump.bin"});
+    EXPECT_FALSE(Build(0));
+    const std::vector<std::wstring> texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2],
+              L"TerrainVectorModel* stump = new TerrainVectorModel(MakeDDSAdress(firName), MakeBinAdress(stumpName), &result)");
+    EXPECT_EQ(texts.back(), L"GenerateLocation0()");
+    EXPECT_TRUE(terrain->TerrainVectorModels.empty());
+}
+
+TEST_F(TerrainFiles, LowPolyModelsShareTheLowPolyFirTexture) {
+    // Nothing of location 0 reads a high-poly file when the low-poly ones are chosen.
+    WorkWithout({"static_models/fern_highpoly.bin", "static_models/fir_bold_highpoly.bin",
+                 "static_models/tree_highpoly.bin", "textures/fern_highpoly.dds", "textures/fir_bold_highpoly.dds",
+                 "textures/tree_highpoly.dds"});
+    Const::highPolyModels = false;
+    ASSERT_TRUE(Build(0));
+    EXPECT_EQ(terrain->TerrainVectorModels.size(), 14u);
+    terrain.reset();
+    // And the fir's texture is the low-poly one.
+    WorkWithout({"textures/fir_bold_lowpoly.dds"});
+    EXPECT_FALSE(Build(0));
+    const std::vector<std::wstring> texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2],
+              L"TerrainVectorModel* fir = new TerrainVectorModel(MakeDDSAdress(firName), MakeBinAdress(firName), &result)");
+}
+
+TEST_F(TerrainFiles, LocationOneReadsItsThreeTreesAndItsOwnAtlas) {
+    WorkWithout({"locations/location0.dds", "static_models/brush.bin", "textures/boulder.dds"});
+    ASSERT_TRUE(Build(1));
+    EXPECT_EQ(terrain->TerrainVectorModels.size(), 3u);
+    EXPECT_EQ(terrain->choppableFirst, -1);
+    terrain.reset();
+    EXPECT_FALSE(Build(0));
+    EXPECT_EQ(Texts().back(), L"GenerateLocation0()");
+}
+
+TEST_F(TerrainFiles, SimpleTilesReplaceBothGroundTextures) {
+    WorkWithout({"locations/location0.dds", "locations/location0normals.dds"});
+    Const::simpleTiles = true;
+    ASSERT_TRUE(Build(0));
+    terrain.reset();
+    Const::simpleTiles = false;
+    EXPECT_FALSE(Build(0));
+    EXPECT_EQ(Texts().back(),
+              L"D3DX11CreateShaderResourceViewFromFile(Mediator::pDev, locationName, NULL, NULL, &pSRtexture, NULL)");
+}
+
+TEST_F(TerrainFiles, TheTestLocationHoldsOnlyItsObject) {
+    WorkWithout({"static_models/brush.bin"});
+    static wchar_t name[] = L"boulder";
+    Const::testFileName = name;
+    ASSERT_TRUE(Build(0));
+    ASSERT_EQ(terrain->TerrainVectorModels.size(), 1u);
+    EXPECT_EQ(terrain->pickableFirst, -1);
+    EXPECT_EQ(terrain->choppableFirst, -1);
+    EXPECT_GT(terrain->TerrainVectorModels[0]->instances.size(), 1000u);
 }
 
 } // namespace
