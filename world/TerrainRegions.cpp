@@ -232,7 +232,7 @@ bool TerrainRegions::Work(int kind, DirectX::XMFLOAT3 actionPoint) {
     const NumXY<int> regionAdress = Mediator::RegionOf(actionPoint);
 
     if (kind == E_PICKAXE) {
-        if (cell->item != CI_BOULDER || size_t(CI_BOULDER) >= contentModels.size()) return true;
+        if (cell->item != CI_BOULDER) return true;
         if (--cell->hits != 0) return true;
         contentModels[CI_BOULDER]->RemoveInstance(regionAdress, cellIndex, nullptr);
         *cell = ContentCell();
