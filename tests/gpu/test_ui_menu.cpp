@@ -6,7 +6,6 @@
 #include "ui/Liquid.h"
 #include "ui/MainMenu.h"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
