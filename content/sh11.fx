@@ -249,26 +249,27 @@ float3 Shade(float3 albedo, float3 normal, float shadow)
     return albedo * (Ambient(n) + sunColor * (0.85 * SunAmount(n) * shadow));
 }
 
-// Soft shadow: four bilinear comparison taps on a rotated grid about three texels around
-// the point, so sixteen texels in all.
+// Soft shadow: a rotated grid of four bilinear comparison taps about three texels around
+// the point, sixteen texels in all, shared by each pair of neighbouring pixels: a pixel
+// reads the two opposite taps of its checkerboard colour, so every pixel pays for two
+// taps and each 2 x 2 block of pixels still sees the whole grid.
 // Points outside the light's box are lit, and shadows fade out towards its sides and both
 // of its ends, so that the box leaves no edge on the ground.
-float ShadowAmount(float4 lightPos)
+float ShadowAmount(float4 lightPos, float2 pixel)
 {
     float3 p = lightPos.xyz / lightPos.w;
     float edge = max(abs(p.x), abs(p.y));
-    if (edge >= 1.0 || p.z <= 0.0 || p.z >= 1.0)
+    float fade = max(smoothstep(0.7, 1.0, edge), max(smoothstep(0.75, 1.0, p.z), 1.0 - smoothstep(0.0, 0.25, p.z)));
+    if (fade >= 1.0)
         return 1.0;
     float2 uv = float2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
     float depth = p.z - 0.002;
-    float2 texel = 1.0 / shadowMapSize.xy;
-    float lit = 0.0;
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-3.0, -1.0) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(1.0, -3.0) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(3.0, 1.0) * texel, depth);
-    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv + float2(-1.0, 3.0) * texel, depth);
-    float fade = max(smoothstep(0.7, 1.0, edge), max(smoothstep(0.75, 1.0, p.z), 1.0 - smoothstep(0.0, 0.25, p.z)));
-    return lerp(lit * 0.25, 1.0, fade);
+    // Pixel centres sit at half-integers, so this is 0 or 1 in a checkerboard.
+    float checker = frac((pixel.x + pixel.y) * 0.5) * 2.0;
+    float2 tap = lerp(float2(-3.0, -1.0), float2(1.0, -3.0), checker) / shadowMapSize.xy;
+    float lit = shadowMap.SampleCmpLevelZero(shadowSampler, uv + tap, depth);
+    lit += shadowMap.SampleCmpLevelZero(shadowSampler, uv - tap, depth);
+    return lerp(lit * 0.5, 1.0, fade);
 }
 
 // Terrain surface. The location atlas (t0) holds the ground picture at texture
@@ -277,16 +278,15 @@ float ShadowAmount(float4 lightPos)
 // shares the atlas layout: tangent-space normals with red along +u (world +x), green
 // along +v (world +z) and blue along the surface normal. One normal-map read, from the
 // picture that dominates the texel, keeps the ground affordable on a software renderer.
+// The interpolated frame is nearly orthonormal; the final normalisation absorbs the rest.
 float3 TerrainNormal(PixelTerrain input, float overlayWeight)
 {
-    float3 n = normalize(input.nor);
-    float3 t = normalize(input.tangent - n * dot(n, input.tangent));
-    float3 b = cross(t, n);
+    float3 b = cross(input.tangent, input.nor);
     // Where the choice changes inside a pixel quad the read falls to a coarse, nearly flat
     // mip level: a one-pixel line of smooth ground, cheaper than explicit gradients here.
     float2 dominant = overlayWeight > 0.5 ? input.texOverlay : input.texGround;
     float3 ts = normalMap.Sample(texSampler, dominant).xyz * 2.0 - 1.0;
-    return normalize(ts.x * t + ts.y * b + ts.z * n);
+    return normalize(ts.x * input.tangent + ts.y * b + ts.z * input.nor);
 }
 
 float4 TerrainColor(PixelTerrain input, float shadow)
@@ -295,7 +295,10 @@ float4 TerrainColor(PixelTerrain input, float shadow)
     float3 ground = objTexture.Sample(texSampler, input.texGround).rgb;
     float3 overlay = objTexture.Sample(texSampler, input.texOverlay).rgb;
     float3 albedo = lerp(ground, overlay, overlayWeight);
-    return float4(Shade(albedo, TerrainNormal(input, overlayWeight), shadow), 1.0);
+    float3 n = TerrainNormal(input, overlayWeight);
+    // The light direction arrives normalised.
+    float wrapped = saturate(dot(n, lightDirection.xyz) * 0.5 + 0.5);
+    return float4(albedo * (Ambient(n) + sunColor * (0.85 * wrapped * wrapped * shadow)), 1.0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -465,7 +468,7 @@ float4 PSClipping(PixelPosNorTex input) : SV_TARGET
 
 float4 PSTerrain(PixelTerrain input) : SV_TARGET
 {
-    return TerrainColor(input, ShadowAmount(input.lightPos));
+    return TerrainColor(input, ShadowAmount(input.lightPos, input.pos.xy));
 }
 
 float4 PSTerrainNoShadow(PixelTerrain input) : SV_TARGET

@@ -5,6 +5,8 @@
 #include "render/Frustum.h"
 #include "world/SuperFunct.h"
 
+#include <cmath>
+
 bool InstanceRuns::Spawn(DirectX::XMFLOAT3* position) {
     const float x = position->x;
     const float z = position->z;
@@ -80,8 +82,36 @@ bool InstanceRuns::InsertInstance(NumXY<int> regionAdress, const ModelInstance& 
     return true;
 }
 
+namespace {
+
+// A sphere meets an orthographic light's box when its centre, carried into the light's
+// clip space, lies within the box grown on each axis by the radius at that axis's scale.
+class LightBoxTest {
+public:
+    LightBoxTest(const DirectX::XMMATRIX& lightViewProj, float radius) {
+        DirectX::XMStoreFloat4x4(&m, lightViewProj);
+        for (int a = 0; a < 3; ++a)
+            reach[a] = radius * std::sqrt(m.m[0][a] * m.m[0][a] + m.m[1][a] * m.m[1][a] + m.m[2][a] * m.m[2][a]);
+    }
+
+    bool Meets(const DirectX::XMFLOAT3& p) const {
+        float c[3];
+        for (int a = 0; a < 3; ++a) c[a] = p.x * m.m[0][a] + p.y * m.m[1][a] + p.z * m.m[2][a] + m.m[3][a];
+        return std::fabs(c[0]) <= 1.0f + reach[0] && std::fabs(c[1]) <= 1.0f + reach[1] && c[2] >= -reach[2] &&
+               c[2] <= 1.0f + reach[2];
+    }
+
+private:
+    DirectX::XMFLOAT4X4 m;
+    float reach[3];
+};
+
+} // namespace
+
 UINT GatherVisibleInstances(const std::vector<InstanceRuns*>& models, const Frustum& frustum, float radius,
-                            ModelInstance* dest, UINT capacity, UINT* offsets, UINT* counts) {
+                            ModelInstance* dest, UINT capacity, UINT* offsets, UINT* counts,
+                            const DirectX::XMMATRIX* lightViewProj) {
+    const LightBoxTest box(lightViewProj ? *lightViewProj : DirectX::XMMatrixIdentity(), radius);
     UINT total = 0;
     for (size_t k = 0; k < models.size(); ++k) {
         offsets[k] = total;
@@ -89,6 +119,7 @@ UINT GatherVisibleInstances(const std::vector<InstanceRuns*>& models, const Frus
             if (total == capacity) break;
             const DirectX::XMFLOAT3& p = instance.position;
             if (!frustum.CheckSphere(p.x, p.y, p.z, radius)) continue;
+            if (lightViewProj && !box.Meets(p)) continue;
             dest[total++] = instance;
         }
         counts[k] = total - offsets[k];

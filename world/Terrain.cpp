@@ -5,6 +5,7 @@
 #include "core/Mediator.h"
 #include "platform/d3dx11.h"
 #include "render/Camera.h"
+#include "render/Light.h"
 
 #include <cstring>
 #include <cwchar>
@@ -236,7 +237,7 @@ bool Terrain::CreateInstanceBuffer() {
     return true;
 }
 
-bool Terrain::FillInstanceBuffer(float radius) {
+bool Terrain::FillInstanceBuffer(float radius, const DirectX::XMMATRIX* lightViewProj) {
     D3D11_MAPPED_SUBRESOURCE mappedData;
     if (FAILED(Mediator::pDevContext->Map(pInstanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mappedData))) {
         Mediator::errors->Push(L"Mediator::pDevContext->Map(pInstanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mappedData)");
@@ -244,7 +245,7 @@ bool Terrain::FillInstanceBuffer(float radius) {
     }
     GatherVisibleInstances(contentModels, *Mediator::camera->GetFrustum(), radius,
                            static_cast<ModelInstance*>(mappedData.pData), instanceCapacity, instanceOffsets.data(),
-                           instanceCounts.data());
+                           instanceCounts.data(), lightViewProj);
     Mediator::pDevContext->Unmap(pInstanceBuffer, 0);
     return true;
 }
@@ -262,13 +263,17 @@ bool Terrain::Draw(bool toShadowMap) {
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     context->IASetInputLayout(Mediator::pInputLayoutInstance);
     if (toShadowMap) {
-        // Casters just outside the view still throw their shadows into it.
-        if (!FillInstanceBuffer(MODEL_RADIUS + 3.0f)) {
-            Mediator::errors->Push(L"FillInstanceBuffer(MODEL_RADIUS + 3.0f)");
+        // Casters just outside the view still throw their shadows into it; those that
+        // cannot reach the light's box leave nothing in its map.
+        const LightMatrices light = ComputeLight(Mediator::camera->GetCamFocus(), Mediator::camera->GetCamPosition());
+        const DirectX::XMMATRIX lightViewProj = light.view * light.proj;
+        if (!FillInstanceBuffer(MODEL_RADIUS + 3.0f, &lightViewProj)) {
+            Mediator::errors->Push(L"FillInstanceBuffer(MODEL_RADIUS + 3.0f, &lightViewProj)");
             return false;
         }
         context->VSSetShader(Mediator::pVSShadowInstance, nullptr, 0);
-        context->PSSetShader(Mediator::pPSEmpty, nullptr, 0);
+        // Depth only: no pixel program, so the rasteriser runs none per fragment.
+        context->PSSetShader(nullptr, nullptr, 0);
         return DrawContent(true);
     }
 

@@ -33,7 +33,7 @@ public:
     bool CreateIndexBuffer();
     bool CreateInstanceBuffer();
     // Copies the instances visible with the given culling radius into the instance buffer.
-    bool FillInstanceBuffer(float radius);
+    bool FillInstanceBuffer(float radius, const DirectX::XMMATRIX* lightViewProj = nullptr);
 
     ID3D11ShaderResourceView* pSRtexture;
     ID3D11ShaderResourceView* pSRnormalMap;

@@ -186,6 +186,40 @@ TEST(GatherVisibleInstances, ModelsFollowEachOtherAndHiddenInstancesAreSkipped) 
     EXPECT_EQ(buffer[1].position.x, -6.5f);
 }
 
+TEST(GatherVisibleInstances, TheLightsBoxKeepsOnlyCastersThatReachIt) {
+    using namespace DirectX;
+    // A light straight above z = 10 whose box spans x and z within 2 of (0, 10) and
+    // heights -2 ... 2; every point below also passes the view's side planes.
+    const XMMATRIX lightView =
+        XMMatrixLookAtLH(XMVectorSet(0, 20, 10, 1), XMVectorSet(0, 0, 10, 1), XMVectorSet(0, 0, 1, 0));
+    const XMMATRIX lightViewProj = lightView * XMMatrixOrthographicOffCenterLH(-2, 2, -2, 2, 18, 22);
+    struct Case {
+        const char* name;
+        XMFLOAT3 position;
+        bool kept;
+    } cases[] = {
+        {"centre", {0.0f, 0.0f, 10.0f}, true},
+        {"beside the box, within the radius", {-2.5f, 0.0f, 10.0f}, true},
+        {"beside the box, beyond the radius", {3.5f, 0.0f, 10.0f}, false},
+        {"past the top of its picture, within the radius", {0.0f, 0.0f, 12.8f}, true},
+        {"past the bottom of its picture, beyond the radius", {0.0f, 0.0f, 6.5f}, false},
+        {"above its depth range, within the radius", {0.0f, 2.5f, 10.0f}, true},
+        {"above its depth range, beyond the radius", {0.0f, 3.5f, 10.0f}, false},
+        {"below its depth range, beyond the radius", {0.0f, -3.5f, 10.0f}, false},
+    };
+    for (const Case& c : cases) {
+        InstanceRuns runs;
+        runs.instances = {ModelInstance{c.position, 0.0f, {1.0f, 1.0f}}};
+        const std::vector<InstanceRuns*> models = {&runs};
+        ModelInstance buffer[1];
+        UINT offsets[1], counts[1];
+        EXPECT_EQ(GatherVisibleInstances(models, ForwardFrustum(), 1.0f, buffer, 1, offsets, counts), 1u) << c.name;
+        EXPECT_EQ(GatherVisibleInstances(models, ForwardFrustum(), 1.0f, buffer, 1, offsets, counts, &lightViewProj),
+                  c.kept ? 1u : 0u)
+            << c.name;
+    }
+}
+
 TEST(GatherVisibleInstances, NeverWritesPastTheCapacity) {
     InstanceRuns many, more;
     for (int k = 0; k < 50; ++k) many.instances.push_back(At(0.0f, 10.0f + float(k)));
