@@ -151,7 +151,7 @@ bool DeserializeShader(const void* data, size_t size, TranslatedShader* out) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (std::memcmp(bytes, kMagic, 4) != 0) return false;
     Reader header(bytes + 4, kHeaderSize - 4);
-    uint32_t payloadSize, checksum;
+    uint32_t payloadSize = 0, checksum = 0;
     header.U32(&payloadSize);
     header.U32(&checksum);
     const uint8_t* payload = bytes + kHeaderSize;
