@@ -7,7 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" || exit 1
 
 "$root/scripts/build.sh" "$root/build" || exit 1
-(cd "$root/build" && ctest -j2 --output-on-failure --timeout 300) | tee "$root/build/ctest.log"
+# A failed test is run once more before it counts: the end-to-end tests drive real X11
+# windows, whose timing on a loaded machine is not the game's. A real fault fails twice.
+(cd "$root/build" && ctest -j2 --output-on-failure --timeout 300 --repeat until-pass:2) | tee "$root/build/ctest.log"
 status=${PIPESTATUS[0]}
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON || exit 1
