@@ -1,6 +1,7 @@
 // Checks the baked resources/ tree (the tests run in the build folder): every static model
 // and texture the locations load exists, parses and has a sensible shape, and the ground
 // atlases hold what the terrain's texture coordinates address.
+#include "core/Const.h"
 #include "world/RegionMesh.h"
 #include "world/StaticModelFile.h"
 
@@ -234,6 +235,26 @@ TEST(BakedContent, SimpleTileIsAPng) {
     EXPECT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
     const uint32_t width = uint32_t(png[16]) << 24 | png[17] << 16 | png[18] << 8 | png[19];
     EXPECT_GT(width, 0u);
+}
+
+// The shipped constants differ from the built-in values only in multisampling, which is
+// off for the software rasteriser; shadows stay on at the built-in map size.
+TEST(BakedContent, ShippedConfigTurnsOnlyMultisamplingOff) {
+    const std::vector<uint8_t> shipped = ReadAll("resources/config");
+    const std::vector<uint8_t> builtIn = Const::WriteToBytes(false, L"");
+    ASSERT_EQ(shipped.size(), builtIn.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shipped.size(); ++i) differing += shipped[i] != builtIn[i];
+    EXPECT_EQ(differing, 1u);
+
+    ASSERT_EQ(Const::ReadFromBytes(shipped.data(), shipped.size()), Const::ReadResult::Ok);
+    const bool multisampling = Const::multisampling, shadows = Const::shadows;
+    const NumXY<UINT> mapSize = Const::shadowMapSize;
+    ASSERT_EQ(Const::ReadFromBytes(builtIn.data(), builtIn.size()), Const::ReadResult::Ok);
+    Const::ReleaseConstants();
+    EXPECT_FALSE(multisampling);
+    EXPECT_TRUE(shadows);
+    EXPECT_EQ(mapSize, NumXY<UINT>(1800, 1600));
 }
 
 } // namespace
