@@ -263,6 +263,11 @@ void GlTexture2D::Upload(UINT level, const void* data, UINT pitch) {
 
 void GlTexture2D::Download(UINT level, std::vector<uint8_t>* out) {
     const GLsizei size = GLsizei(out->size());
+    // The read must see every earlier write, as a Map of D3D's staging copy does. Mesa's
+    // software rasteriser can still be running a colour clear of this texture on its own
+    // threads when the read starts (seen when a depth clear followed it), so wait for all
+    // queued work first.
+    glFinish();
     if (format->compressed) {
         glGetCompressedTextureImage(name, level, size, out->data());
     } else if (internalFormat == GL_DEPTH_COMPONENT32F) {

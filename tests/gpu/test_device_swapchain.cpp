@@ -188,6 +188,40 @@ TEST_F(DeviceSwapChain, ResizeWaitsForHeldViewsButNotForBindings) {
     buffer->Release();
 }
 
+// A read-back sees the colour clear issued just before it, with a depth clear in between,
+// frame after frame (the software rasteriser once returned the previous frame's colour).
+TEST_F(DeviceSwapChain, ReadBackAfterPresentSeesTheLatestClear) {
+    OpenWindow(1024, 768);
+    ASSERT_EQ(MakeChain(clientW, clientH), S_OK);
+    ID3D11RenderTargetView* view = BackBufferView();
+    D3D11_TEXTURE2D_DESC depthDesc = {clientW, clientH, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {1, 0},
+                                      D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL, 0, 0};
+    ID3D11Texture2D* depth = nullptr;
+    ASSERT_EQ(dev->CreateTexture2D(&depthDesc, nullptr, &depth), S_OK);
+    ID3D11DepthStencilView* depthView = nullptr;
+    ASSERT_EQ(dev->CreateDepthStencilView(depth, nullptr, &depthView), S_OK);
+    depth->Release();
+    ID3D11Texture2D* buffer = nullptr;
+    ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&buffer)), S_OK);
+    const float black[4] = {0, 0, 0, 0}, blue[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    for (int frame = 0; frame < 8; ++frame) {
+        ctx->OMSetRenderTargets(1, &view, depthView);
+        ctx->ClearRenderTargetView(view, black);
+        ctx->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        ASSERT_EQ(chain->Present(0, 0), S_OK);
+        ctx->OMSetRenderTargets(1, &view, depthView);
+        ctx->ClearRenderTargetView(view, blue);
+        ctx->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        const std::vector<Rgba> read = ReadTexture(buffer, clientW, clientH);
+        ASSERT_FALSE(read.empty());
+        EXPECT_TRUE(Near(read[0], 51, 102, 153, 255)) << "frame " << frame << ": " << read[0];
+        ASSERT_EQ(chain->Present(0, 0), S_OK);
+    }
+    buffer->Release();
+    depthView->Release();
+    view->Release();
+}
+
 TEST_F(DeviceSwapChain, ChainForAClosedWindowFails) {
     OpenWindow(64, 64);
     HWND closed = window;
