@@ -6,6 +6,7 @@
 #include "app/InputState.h"
 #include "core/Mediator.h"
 #include "platform/d3d11.h"
+#include "tests/gpu/GpuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,36 @@ protected:
         Mediator::mouse = &mouse;
         Mediator::keyboard = &keyboard;
 
+        MakeTargets(kSize, kSize);
+        BindWindowTargets();
+        Clear(0, 0, 0, 1);
+    }
+
+    void TearDown() override {
+        for (IUnknown* object : owned) object->Release();
+        owned.clear();
+        SafeRelease(depthView);
+        SafeRelease(readback);
+        SafeRelease(colorView);
+        SafeRelease(colorTexture);
+        SafeRelease(context);
+        SafeRelease(device);
+        Mediator::pDev = nullptr;
+        Mediator::pDevContext = nullptr;
+        Mediator::winDimentions = nullptr;
+        Mediator::mouse = nullptr;
+        Mediator::keyboard = nullptr;
+    }
+
+    // Colour, read-back and depth targets of w x h, replacing those there were; not bound.
+    void MakeTargets(UINT w, UINT h) {
+        SafeRelease(depthView);
+        SafeRelease(readback);
+        SafeRelease(colorView);
+        SafeRelease(colorTexture);
         D3D11_TEXTURE2D_DESC desc = {};
-        desc.Width = kSize;
-        desc.Height = kSize;
+        desc.Width = w;
+        desc.Height = h;
         desc.MipLevels = 1;
         desc.ArraySize = 1;
         desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -55,24 +83,6 @@ protected:
         ASSERT_TRUE(SUCCEEDED(device->CreateTexture2D(&desc, NULL, &depthTexture)));
         ASSERT_TRUE(SUCCEEDED(device->CreateDepthStencilView(depthTexture, NULL, &depthView)));
         depthTexture->Release();
-        BindWindowTargets();
-        Clear(0, 0, 0, 1);
-    }
-
-    void TearDown() override {
-        for (IUnknown* object : owned) object->Release();
-        owned.clear();
-        if (depthView) depthView->Release();
-        if (readback) readback->Release();
-        if (colorView) colorView->Release();
-        if (colorTexture) colorTexture->Release();
-        if (context) context->Release();
-        if (device) device->Release();
-        Mediator::pDev = nullptr;
-        Mediator::pDevContext = nullptr;
-        Mediator::winDimentions = nullptr;
-        Mediator::mouse = nullptr;
-        Mediator::keyboard = nullptr;
     }
 
     void BindWindowTargets() {
