@@ -2,6 +2,9 @@
 // position: the shadow pass of the content into the shadow map, then the content and the
 // ground in the main pass, on the offscreen GL context (Mesa llvmpipe). Each iteration
 // waits for the finished picture by reading it back. Run from the build folder.
+// The untextured variants shade the ground with the plain lit program instead of the
+// ground's own (no atlas, normal-map or shadow-map reads): the rest of the frame, which
+// bounds the frame rate whatever the ground program costs.
 #include "app/Errors.h"
 #include "app/InputState.h"
 #include "core/Const.h"
@@ -130,8 +133,10 @@ void BM_TerrainFrame(benchmark::State& state) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    const bool shadows = state.range(0) != 0;
+    const bool shadows = state.range(0) != 0, textured = state.range(1) != 0;
     Const::shadows = shadows;
+    ID3D11PixelShader* const groundPrograms[2] = {Mediator::pPSTerrain, Mediator::pPSTerrainNoShadow};
+    if (!textured) Mediator::pPSTerrain = Mediator::pPSTerrainNoShadow = Mediator::pPSPosNor;
     scene.Frame(shadows); // compiles the programs
     for (auto _ : state) {
         if (!scene.Frame(shadows)) {
@@ -140,8 +145,14 @@ void BM_TerrainFrame(benchmark::State& state) {
         }
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    Mediator::pPSTerrain = groundPrograms[0];
+    Mediator::pPSTerrainNoShadow = groundPrograms[1];
     Const::shadows = true;
 }
-BENCHMARK(BM_TerrainFrame)->Arg(1)->Arg(0)->ArgName("shadows")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TerrainFrame)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgNames({"shadows", "textured"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
