@@ -434,11 +434,12 @@ float4 PSPosTex(PixelPosTex input) : SV_TARGET
     return objTexture.Sample(texSampler, input.tex);
 }
 
-// Glyphs: the atlas alpha is the glyph's coverage, the colour comes from cbufFont.
+// Glyphs: the atlas alpha is the glyph's coverage and its colour tints cbufFont's: white
+// ink takes the text colour as it is, the slavic font's shading and dark rim darken it.
 float4 PSFont(PixelPosTex input) : SV_TARGET
 {
-    float coverage = objTexture.Sample(texSampler, input.tex).a;
-    return float4(fontColor.rgb, fontColor.a * coverage);
+    float4 ink = objTexture.Sample(texSampler, input.tex);
+    return float4(fontColor.rgb * ink.rgb, fontColor.a * ink.a);
 }
 
 // Bounding boxes and debug shapes: a translucent warm red, lightly shaded.

@@ -12,8 +12,9 @@ at_least() { [ "$1" -ge "$2" ] || fail "$3: $1 pixels, expected at least $2"; }
 at_most() { [ "$1" -le "$2" ] || fail "$3: $1 pixels, expected at most $2"; }
 shot() { import -window root "$E2E_TMP/$1.png" 2>/dev/null || fail "no screenshot"; }
 
-YELLOW="(r>0.8&&g>0.8&&b<0.16)?1:0"
-DIM="(abs(r-0.2)<0.03&&abs(g-0.2)<0.03&&abs(b-0.2)<0.03)?1:0"
+# Caption ink is the text colour shaded down to 55 % towards the letters' feet.
+YELLOW="(r>0.47&&g>0.47&&b<0.24&&abs(r-g)<0.063)?1:0"
+DIM="(r>0.078&&r<0.235&&abs(r-g)<0.002&&abs(g-b)<0.002)?1:0"
 WOOD="(r>g+0.03&&g>b+0.02&&r>0.12&&r<0.7)?1:0"
 PANEL="(abs(r-0.53)<0.04&&abs(b-0.49)<0.04)?1:0"
 DARK="(r<0.15)?1:0"

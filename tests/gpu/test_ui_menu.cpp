@@ -7,6 +7,7 @@
 #include "ui/MainMenu.h"
 
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 
@@ -15,8 +16,10 @@ using DirectX::XMFLOAT3;
 
 namespace {
 
-bool Yellow(const Rgba8& p) { return p.r > 200 && p.g > 200 && p.b < 40; }
-bool Grey(const Rgba8& p) { return p.r > 40 && p.r < 60 && p.r == p.g && p.g == p.b; }
+// Caption ink: the text colour darkened by the font's top-to-bottom shading (down to 55 %);
+// the dark rim around each letter counts as neither.
+bool Yellow(const Rgba8& p) { return p.r > 120 && p.g > 120 && p.b < 60 && std::abs(p.r - p.g) < 16; }
+bool Grey(const Rgba8& p) { return p.r > 20 && p.r < 60 && p.r == p.g && p.g == p.b; }
 
 TEST_F(UiFixture, SpritesFollowTheirAnchorsAcrossAResize) {
     bool result = false;
