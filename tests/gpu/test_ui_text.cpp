@@ -4,6 +4,7 @@
 #include "ui/Font.h"
 #include "ui/TextLayout.h"
 
+#include <cstdlib>
 #include <memory>
 
 using DirectX::XMFLOAT2;
@@ -72,6 +73,47 @@ TEST_F(TextGpu, EachFontPutsInkInEveryGlyphBoxAndNowhereElse) {
             if (Lit(frame[i]) && !inside[i]) ++stray;
         EXPECT_EQ(stray, 0);
     }
+}
+
+// The atlas colour tints the text colour: the slavic letters are shaded from the text
+// colour at their tops to about half of it at their feet and ringed by a dark rim, while
+// the console font's white ink keeps the text colour's hue.
+TEST_F(TextGpu, SlavicInkIsShadedAndRimmedAndConsoleInkIsPlain) {
+    std::unique_ptr<Font> slavic = MakeFont(FT_SLAVIC, XMFLOAT3(1.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(slavic->TextOutXY(L"НОВАЯ", XMFLOAT2(100.0f, 100.0f), SA_TOPLEFT, false));
+    Clear(0.5f, 0.5f, 0.5f, 1.0f);
+    ASSERT_TRUE(slavic->Draw());
+    ReadFrame();
+    const std::vector<Rect> rects = GlyphRects(*slavic, L"НОВАЯ", 100.0f, 100.0f);
+    ASSERT_EQ(rects.size(), 5u);
+    auto ink = [](const Rgba8& p) { return p.r > 100 && std::abs(p.r - p.g) < 8 && p.b < 40; };
+    auto rim = [](const Rgba8& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    long top = 0, topCount = 0, feet = 0, feetCount = 0;
+    int rimPixels = 0;
+    for (const Rect& r : rects) {
+        const int third = (r.y1 - r.y0) / 3;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const Rgba8& p = At(x, y);
+                rimPixels += rim(p);
+                if (!ink(p)) continue;
+                if (y < r.y0 + third) top += p.r, ++topCount;
+                if (y >= r.y1 - third) feet += p.r, ++feetCount;
+            }
+    }
+    ASSERT_GT(topCount, 100);
+    ASSERT_GT(feetCount, 100);
+    EXPECT_GT(top / topCount - feet / feetCount, 25) << top / topCount << " at the tops, " << feet / feetCount << " at the feet";
+    EXPECT_GT(rimPixels, 200);
+
+    std::unique_ptr<Font> console = MakeFont(FT_CONSOLE, XMFLOAT3(1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(console->TextOutXY(L"MMMM", XMFLOAT2(100.0f, 300.0f), SA_TOPLEFT, false));
+    Clear(0, 0, 0, 1);
+    ASSERT_TRUE(console->Draw());
+    ReadFrame();
+    // Over black, white ink of any coverage gives the text colour's own hue.
+    EXPECT_GT(Count(100, 300, 160, 322, [](const Rgba8& p) { return p.r > 100 && p.r == p.b && p.g == 0; }), 20);
+    EXPECT_EQ(Count(100, 300, 160, 322, [](const Rgba8& p) { return p.g != 0 || p.r != p.b; }), 0);
 }
 
 TEST_F(TextGpu, SpecialColourSentencesDrawAfterPlainOnes) {
