@@ -109,6 +109,8 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     default: break;
     }
     if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), SdlWindowOf(hWnd)) != 0) {
+        // The text is on standard error already; say why no box showed it.
+        std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
         SetLastError(ERROR_NOT_SUPPORTED);
         return 0;
     }

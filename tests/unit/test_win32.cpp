@@ -143,12 +143,16 @@ TEST(Win32MessageBox, WithoutADisplayReportsOnStandardErrorAndReturnsAtOnce) {
     int answer = MessageBoxW(NULL, L"constant file doesn't exist", L"error", MB_OK);
     std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(shown, "error\nconstant file doesn't exist\n");
+    // Caption and text, then one line that says why no box appeared.
+    const std::string text = "error\nconstant file doesn't exist\n";
+    ASSERT_EQ(shown.compare(0, text.size(), text), 0) << shown;
+    EXPECT_EQ(shown.find("(no message box: ", text.size()), text.size()) << shown;
+    EXPECT_EQ(shown.back(), '\n');
 
     testing::internal::CaptureStderr();
     MessageBoxW(NULL, L"CreateWin()\nVellApplication vellApplication(hInstance, &result)\n", L"error", MB_OK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "error\nCreateWin()\nVellApplication vellApplication(hInstance, &result)\n");
+    const std::string lines = "error\nCreateWin()\nVellApplication vellApplication(hInstance, &result)\n(no message box: ";
+    EXPECT_EQ(testing::internal::GetCapturedStderr().compare(0, lines.size(), lines), 0);
 }
 
 } // namespace
