@@ -6,6 +6,7 @@
 #include "platform/d3dcompiler.h"
 #include "platform/d3dx11.h"
 #include "platform/win32.h"
+#include "render/BufferDesc.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/ShaderBuffers.h"
@@ -369,11 +370,7 @@ bool Shader::CreateConstBuffers() {
         {&cbufOnce, sizeof(CbOnce), L"Mediator::pDev->CreateBuffer(&cbbd, NULL, &cbufOnce)"},
     };
     for (const BufferEntry& entry : buffers) {
-        D3D11_BUFFER_DESC cbbd = {};
-        cbbd.ByteWidth = entry.size;
-        cbbd.Usage = D3D11_USAGE_DYNAMIC;
-        cbbd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-        cbbd.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+        D3D11_BUFFER_DESC cbbd = DynamicBufferDesc(entry.size, D3D11_BIND_CONSTANT_BUFFER);
         if (FAILED(Mediator::pDev->CreateBuffer(&cbbd, NULL, entry.buffer))) {
             Mediator::errors->Push(entry.text);
             return false;

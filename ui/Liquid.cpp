@@ -2,6 +2,7 @@
 
 #include "app/Errors.h"
 #include "core/Mediator.h"
+#include "render/BufferDesc.h"
 #include "render/Shader.h"
 #include "ui/HealthGauge.h"
 
@@ -31,11 +32,8 @@ Liquid::Liquid(VertexPos3Tex2* vertexTable, UINT verticesAmount, XMFLOAT2 positi
 }
 
 bool Liquid::CreateVertexBuffer() {
-    D3D11_BUFFER_DESC bufferVertDesc = {};
-    bufferVertDesc.ByteWidth = verticesAmount * sizeof(VertexPos3Tex2);
-    bufferVertDesc.Usage = D3D11_USAGE_DYNAMIC;
-    bufferVertDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-    bufferVertDesc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    D3D11_BUFFER_DESC bufferVertDesc = DynamicBufferDesc(verticesAmount * sizeof(VertexPos3Tex2),
+                                                         D3D11_BIND_VERTEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subVertData = {};
     subVertData.pSysMem = vertexTable;
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferVertDesc, &subVertData, &pVertexBuffer))) {

@@ -2,6 +2,7 @@
 
 #include "app/Errors.h"
 #include "core/Mediator.h"
+#include "render/BufferDesc.h"
 #include "render/Shader.h"
 #include "ui/TextLayout.h"
 
@@ -47,10 +48,8 @@ bool Sentence::CreateVertextBuffer(const wchar_t* message, UINT wordLength,
     std::vector<VertexPos3Tex2> vertices(static_cast<size_t>(wordLength) * 4, VertexPos3Tex2{});
     NumXY<int> laidOut = LayOutText(message, wordLength, descriptor, fontConstants.height,
                                     fontConstants.depth, vertices.data());
-    D3D11_BUFFER_DESC bufferVertDesc = {};
-    bufferVertDesc.ByteWidth = wordLength * 4 * sizeof(VertexPos3Tex2);
-    bufferVertDesc.Usage = D3D11_USAGE_IMMUTABLE;
-    bufferVertDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+    D3D11_BUFFER_DESC bufferVertDesc = ImmutableBufferDesc(wordLength * 4 * sizeof(VertexPos3Tex2),
+                                                           D3D11_BIND_VERTEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subVertData = {};
     subVertData.pSysMem = vertices.data();
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferVertDesc, &subVertData, &pVertexBuffer))) {
@@ -65,10 +64,7 @@ bool Sentence::CreateIndexBuffer(UINT wordLength) {
     indicesAmount = 6 * wordLength;
     std::vector<UINT> indices(indicesAmount);
     FillGlyphIndices(wordLength, indices.data());
-    D3D11_BUFFER_DESC bufferIndDesc = {};
-    bufferIndDesc.ByteWidth = indicesAmount * sizeof(UINT);
-    bufferIndDesc.Usage = D3D11_USAGE_IMMUTABLE;
-    bufferIndDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
+    D3D11_BUFFER_DESC bufferIndDesc = ImmutableBufferDesc(indicesAmount * sizeof(UINT), D3D11_BIND_INDEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subIndData = {};
     subIndData.pSysMem = indices.data();
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferIndDesc, &subIndData, &pIndexBuffer))) {

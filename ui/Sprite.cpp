@@ -3,6 +3,7 @@
 #include "app/Errors.h"
 #include "core/Mediator.h"
 #include "platform/d3dx11.h"
+#include "render/BufferDesc.h"
 #include "render/Shader.h"
 
 using DirectX::XMFLOAT2;
@@ -49,10 +50,7 @@ bool Sprite::CreateVertexBuffer() {
         {XMFLOAT3(0.0f, h, z), XMFLOAT2(0.0f, 1.0f)},
         {XMFLOAT3(w, h, z), XMFLOAT2(1.0f, 1.0f)},
     };
-    D3D11_BUFFER_DESC bufferVertDesc = {};
-    bufferVertDesc.ByteWidth = sizeof(vertices);
-    bufferVertDesc.Usage = D3D11_USAGE_IMMUTABLE;
-    bufferVertDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+    D3D11_BUFFER_DESC bufferVertDesc = ImmutableBufferDesc(sizeof(vertices), D3D11_BIND_VERTEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subVertData = {};
     subVertData.pSysMem = vertices;
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferVertDesc, &subVertData, &pVertexBuffer))) {

@@ -3,6 +3,7 @@
 #include "app/Errors.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
+#include "render/BufferDesc.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "world/ContentRules.h"
@@ -44,11 +45,8 @@ DynamicRegion::~DynamicRegion() {
 bool DynamicRegion::CreateVertexBuffer() {
     std::vector<TerrainVertex> zeros(size_t(Const::regionVertsAmount));
     std::memset(static_cast<void*>(zeros.data()), 0, zeros.size() * sizeof(TerrainVertex));
-    D3D11_BUFFER_DESC bufferVertDesc = {};
-    bufferVertDesc.ByteWidth = UINT(zeros.size() * sizeof(TerrainVertex));
-    bufferVertDesc.Usage = D3D11_USAGE_DYNAMIC;
-    bufferVertDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-    bufferVertDesc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    D3D11_BUFFER_DESC bufferVertDesc = DynamicBufferDesc(UINT(zeros.size() * sizeof(TerrainVertex)),
+                                                         D3D11_BIND_VERTEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subVertData = {};
     subVertData.pSysMem = zeros.data();
     return SUCCEEDED(Mediator::pDev->CreateBuffer(&bufferVertDesc, &subVertData, &pVB));

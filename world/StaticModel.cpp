@@ -5,6 +5,7 @@
 #include "core/Mediator.h"
 #include "platform/NativePath.h"
 #include "platform/d3dx11.h"
+#include "render/BufferDesc.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "world/StaticModelFile.h"
@@ -35,15 +36,6 @@ const XMFLOAT2 cubeFaceTex[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 const UINT cubeIndices[36] = {0,  1,  2,  3,  0,  2,  4,  6,  5,  7,  6,  4,  8,  10, 9,  11, 10, 8,
                               12, 13, 14, 15, 12, 14, 16, 17, 18, 19, 16, 18, 20, 22, 21, 23, 22, 20};
 
-D3D11_BUFFER_DESC ImmutableBufferDesc(UINT byteWidth, UINT bindFlags) {
-    D3D11_BUFFER_DESC desc = {};
-    desc.ByteWidth = byteWidth;
-    desc.Usage = D3D11_USAGE_IMMUTABLE;
-    desc.BindFlags = bindFlags;
-    desc.CPUAccessFlags = 0;
-    desc.MiscFlags = 0;
-    return desc;
-}
 } // namespace
 
 StaticModel::StaticModel(const wchar_t* textureFilePath, const wchar_t* binFilePath, XMFLOAT3 position,

@@ -5,6 +5,7 @@
 #include "core/Mediator.h"
 #include "platform/d3dx11.h"
 #include "render/Camera.h"
+#include "render/BufferDesc.h"
 #include "render/Light.h"
 
 #include <cstring>
@@ -204,10 +205,7 @@ bool Terrain::CreateIndexBuffer() {
         const UINT first = 4 * k;
         for (UINT corner : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(first + corner);
     }
-    D3D11_BUFFER_DESC bufferIndDesc = {};
-    bufferIndDesc.ByteWidth = UINT(indices.size() * sizeof(UINT));
-    bufferIndDesc.Usage = D3D11_USAGE_IMMUTABLE;
-    bufferIndDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
+    D3D11_BUFFER_DESC bufferIndDesc = ImmutableBufferDesc(UINT(indices.size() * sizeof(UINT)), D3D11_BIND_INDEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subIndData = {};
     subIndData.pSysMem = indices.data();
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferIndDesc, &subIndData, &pIndexBuffer))) {
@@ -223,11 +221,8 @@ bool Terrain::CreateInstanceBuffer() {
     instanceCapacity = poolCells > 2000 ? poolCells : 2000;
     std::vector<ModelInstance> zeros(instanceCapacity);
     std::memset(static_cast<void*>(zeros.data()), 0, zeros.size() * sizeof(ModelInstance));
-    D3D11_BUFFER_DESC bufferInstDesc = {};
-    bufferInstDesc.ByteWidth = UINT(zeros.size() * sizeof(ModelInstance));
-    bufferInstDesc.Usage = D3D11_USAGE_DYNAMIC;
-    bufferInstDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-    bufferInstDesc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    D3D11_BUFFER_DESC bufferInstDesc = DynamicBufferDesc(UINT(zeros.size() * sizeof(ModelInstance)),
+                                                         D3D11_BIND_VERTEX_BUFFER);
     D3D11_SUBRESOURCE_DATA subIndData = {};
     subIndData.pSysMem = zeros.data();
     if (FAILED(Mediator::pDev->CreateBuffer(&bufferInstDesc, &subIndData, &pInstanceBuffer))) {
