@@ -11,6 +11,7 @@
 #include "core/Mediator.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
+#include "tests/gpu/FrameTargets.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
@@ -33,7 +34,7 @@ public:
         Mediator::winDimentions = &size;
         Mediator::mouse = &mouse;
         Mediator::keyboard = &keyboard;
-        if (!CreateTargets()) return;
+        if (!CreateFrameTargets(device, size.x, size.y, &colorTexture, &colorView, &readback, &depthView)) return;
         bool result = false;
         shader = new Shader(&result);
         if (!result) return;
@@ -77,33 +78,6 @@ public:
     bool ready = false;
 
 private:
-    bool CreateTargets() {
-        D3D11_TEXTURE2D_DESC desc = {};
-        desc.Width = size.x;
-        desc.Height = size.y;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_RENDER_TARGET;
-        if (FAILED(device->CreateTexture2D(&desc, NULL, &colorTexture))) return false;
-        if (FAILED(device->CreateRenderTargetView(colorTexture, NULL, &colorView))) return false;
-        desc.Usage = D3D11_USAGE_STAGING;
-        desc.BindFlags = 0;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-        if (FAILED(device->CreateTexture2D(&desc, NULL, &readback))) return false;
-        desc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_DEPTH_STENCIL;
-        desc.CPUAccessFlags = 0;
-        ID3D11Texture2D* depthTexture = nullptr;
-        if (FAILED(device->CreateTexture2D(&desc, NULL, &depthTexture))) return false;
-        const bool made = SUCCEEDED(device->CreateDepthStencilView(depthTexture, NULL, &depthView));
-        depthTexture->Release();
-        return made;
-    }
-
     Errors errors;
     NumXY<UINT> size = NumXY<UINT>(800, 600);
     MouseState mouse;

@@ -6,6 +6,7 @@
 #include "app/InputState.h"
 #include "core/Mediator.h"
 #include "platform/d3d11.h"
+#include "tests/gpu/FrameTargets.h"
 #include "tests/gpu/GpuFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,29 +61,7 @@ protected:
         SafeRelease(readback);
         SafeRelease(colorView);
         SafeRelease(colorTexture);
-        D3D11_TEXTURE2D_DESC desc = {};
-        desc.Width = w;
-        desc.Height = h;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_RENDER_TARGET;
-        ASSERT_TRUE(SUCCEEDED(device->CreateTexture2D(&desc, NULL, &colorTexture)));
-        ASSERT_TRUE(SUCCEEDED(device->CreateRenderTargetView(colorTexture, NULL, &colorView)));
-        desc.Usage = D3D11_USAGE_STAGING;
-        desc.BindFlags = 0;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-        ASSERT_TRUE(SUCCEEDED(device->CreateTexture2D(&desc, NULL, &readback)));
-        desc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_DEPTH_STENCIL;
-        desc.CPUAccessFlags = 0;
-        ID3D11Texture2D* depthTexture = nullptr;
-        ASSERT_TRUE(SUCCEEDED(device->CreateTexture2D(&desc, NULL, &depthTexture)));
-        ASSERT_TRUE(SUCCEEDED(device->CreateDepthStencilView(depthTexture, NULL, &depthView)));
-        depthTexture->Release();
+        ASSERT_TRUE(CreateFrameTargets(device, w, h, &colorTexture, &colorView, &readback, &depthView));
     }
 
     void BindWindowTargets() {

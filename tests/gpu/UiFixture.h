@@ -3,27 +3,17 @@
 // layers, and read-back of the whole frame at once.
 #pragma once
 #include "core/Const.h"
-#include "render/Shader.h"
-#include "tests/gpu/RenderFixture.h"
+#include "tests/gpu/ShaderFixture.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class UiFixture : public RenderFixture {
+class UiFixture : public ShaderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        bool result = false;
-        shader = new Shader(&result);
-        ASSERT_TRUE(result) << ErrorText();
+        ASSERT_NO_FATAL_FAILURE(ShaderFixture::SetUp());
         SetWindow(800, 600);
-    }
-
-    void TearDown() override {
-        delete shader;
-        Mediator::shader = nullptr;
-        RenderFixture::TearDown();
     }
 
     // A new window size: targets of that size, the screen matrix and viewport for it. The
@@ -66,12 +56,5 @@ protected:
         return n;
     }
 
-    std::wstring ErrorText() const {
-        std::wstring text;
-        for (const wchar_t* entry : errors.Entries()) text += std::wstring(entry) + L"\n";
-        return text;
-    }
-
-    Shader* shader = nullptr;
     std::vector<Rgba8> frame;
 };

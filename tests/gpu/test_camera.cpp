@@ -4,7 +4,7 @@
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "render/ShaderBuffers.h"
-#include "tests/gpu/RenderFixture.h"
+#include "tests/gpu/ShaderFixture.h"
 
 #include <cmath>
 
@@ -28,21 +28,8 @@ struct SavedCameraConstants {
     }
 };
 
-class CameraGpu : public RenderFixture {
+class CameraGpu : public ShaderFixture {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        bool result = false;
-        shader = new Shader(&result);
-        ASSERT_TRUE(result);
-    }
-    void TearDown() override {
-        delete camera;
-        delete shader;
-        Mediator::camera = nullptr;
-        Mediator::shader = nullptr;
-        RenderFixture::TearDown();
-    }
     void Build() {
         delete camera;
         bool result = false;
@@ -63,8 +50,6 @@ protected:
         return std::asin((p.y - f.y) / Length(p, f));
     }
 
-    Shader* shader = nullptr;
-    Camera* camera = nullptr;
 };
 
 TEST_F(CameraGpu, StartsOnTheGameOrbitAroundTheStartPosition) {

@@ -5,7 +5,7 @@
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "render/ShaderBuffers.h"
-#include "tests/gpu/RenderFixture.h"
+#include "tests/gpu/ShaderFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -54,32 +54,15 @@ UINT Row(float clipY) { return UINT((1.0f - clipY) * 0.5f * 64.0f); }
 
 int Brightness(const Rgba8& p) { return p.r + p.g + p.b; }
 
-class ShaderGpu : public RenderFixture {
+class ShaderGpu : public ShaderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        bool result = false;
-        shader = new Shader(&result);
-        ASSERT_TRUE(result) << ErrorText();
+        ASSERT_NO_FATAL_FAILURE(ShaderFixture::SetUp());
         const XMMATRIX screen = XMMatrixOrthographicOffCenterLH(0, float(kSize), float(kSize), 0, 0.01f, 100.0f);
         const XMFLOAT4 screenData(64.0f, 64.0f, 32.0f, 32.0f);
         ASSERT_TRUE(shader->SetResetBuffer(&screen, &screenData));
         const XMMATRIX identity = XMMatrixIdentity();
         ASSERT_TRUE(shader->SetObjectBuffer(&identity));
-    }
-
-    void TearDown() override {
-        delete camera;
-        delete shader;
-        Mediator::camera = nullptr;
-        Mediator::shader = nullptr;
-        RenderFixture::TearDown();
-    }
-
-    std::wstring ErrorText() const {
-        std::wstring text;
-        for (const wchar_t* entry : errors.Entries()) text += std::wstring(entry) + L"\n";
-        return text;
     }
 
     // A camera looking at the start position, the light updated for it, and then clip
@@ -110,8 +93,6 @@ protected:
         context->Draw(count, 0);
     }
 
-    Shader* shader = nullptr;
-    Camera* camera = nullptr;
 };
 
 TEST_F(ShaderGpu, PublishesEveryProgramLayoutAndDrawingBuffer) {

@@ -3,7 +3,7 @@
 #include "platform/d3dx11.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
-#include "tests/gpu/RenderFixture.h"
+#include "tests/gpu/ShaderFixture.h"
 #include "world/StaticModel.h"
 #include "world/StaticModelFile.h"
 
@@ -16,13 +16,11 @@ using namespace DirectX;
 
 namespace {
 
-class StaticModelGpu : public RenderFixture {
+class StaticModelGpu : public ShaderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShaderFixture::SetUp());
         bool result = false;
-        shader = new Shader(&result);
-        ASSERT_TRUE(result);
         camera = new Camera(&result);
         ASSERT_TRUE(result);
         focus = camera->GetCamFocus();
@@ -30,13 +28,6 @@ protected:
         ASSERT_TRUE(camera->Update(0.0f, focus));
         ASSERT_TRUE(shader->Update());
         mkdir("static_model_test", 0755);
-    }
-    void TearDown() override {
-        delete camera;
-        delete shader;
-        Mediator::camera = nullptr;
-        Mediator::shader = nullptr;
-        RenderFixture::TearDown();
     }
 
     // The pixel a world point lands on.
@@ -64,8 +55,6 @@ protected:
         return out;
     }
 
-    Shader* shader = nullptr;
-    Camera* camera = nullptr;
     XMFLOAT3 focus;
 };
 

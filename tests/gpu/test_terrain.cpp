@@ -5,7 +5,7 @@
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/Shader.h"
-#include "tests/gpu/RenderFixture.h"
+#include "tests/gpu/ShaderFixture.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
@@ -54,13 +54,11 @@ void WriteBarModel(const char* path) {
         }
 }
 
-class TerrainGpu : public RenderFixture {
+class TerrainGpu : public ShaderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShaderFixture::SetUp());
         bool result = false;
-        shader = new Shader(&result);
-        ASSERT_TRUE(result);
         superFunct = new SuperFunct(&result);
         focus = XMFLOAT3(Const::startPosition.x, 0.0f, Const::startPosition.z);
         focus.y = superFunct->GetHeight(focus.x, focus.z);
@@ -81,14 +79,10 @@ protected:
         Const::shadowBox = savedShadowBox;
         terrain.reset();
         Const::testFileName = nullptr;
-        delete camera;
         delete superFunct;
-        delete shader;
-        Mediator::camera = nullptr;
-        Mediator::shader = nullptr;
         Mediator::superFunct = nullptr;
         Mediator::terrain = nullptr;
-        RenderFixture::TearDown();
+        ShaderFixture::TearDown();
     }
 
     // The test location with the bar as its only model, or location 0.
@@ -168,9 +162,7 @@ protected:
         return pixels;
     }
 
-    Shader* shader = nullptr;
     SuperFunct* superFunct = nullptr;
-    Camera* camera = nullptr;
     std::unique_ptr<Terrain> terrain;
     XMFLOAT3 focus;
     const XMFLOAT3 savedLightOffset = Const::lightOffset;
