@@ -94,6 +94,9 @@ NumXY<int> CellInRegion(float x, float z);
 NumXY<int> CellInRegion(const DirectX::XMFLOAT3& p);
 NumXY<int> PatchOfRegion(NumXY<int> r);
 NumXY<int> PatchOfPosition(const DirectX::XMFLOAT3& p);
+// Two ground circles overlap when both are solid and the sum of their radii exceeds the
+// distance of their centres; touching circles do not.
+bool BoxesIntersect(const BoundBox& a, const BoundBox& b);
 void LocationCell(int x, int z, NumXY<int>* cell, NumXY<UINT>* offset);
 
 } // namespace Mediator

@@ -7,8 +7,8 @@ struct NumXY {
     T x;
     T y;
 
-    NumXY() : x(0), y(0) {}
-    NumXY(T x, T y) : x(x), y(y) {}
+    constexpr NumXY() : x(0), y(0) {}
+    constexpr NumXY(T x, T y) : x(x), y(y) {}
 
     NumXY operator-(const NumXY& o) const { return NumXY(x - o.x, y - o.y); }
     NumXY operator/(T d) const { return NumXY(x / d, y / d); }

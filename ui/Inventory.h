@@ -1,0 +1,35 @@
+// The hero's 49 inventory slots: 44 bag slots, three crafting slots, the crafting result
+// and the hand. Everything that gives, takes, shows or moves items works on this array
+// through Mediator::inventory.
+#pragma once
+
+constexpr int ICONS_INVX_AMOUNT = 11;
+constexpr int ICONS_INVY_AMOUNT = 4;
+constexpr int MAX_ITEM_INV_AMOUNT = 44;
+constexpr int MAX_ITEM_CRAFT_AMOUNT = 4; // crafting slots 44-46 and the result slot
+constexpr int MAX_ITEM_ASSETS_AMOUNT = 1;
+constexpr int MAX_ITEM_AMOUNT = 49;
+constexpr int ITEM_CRAFT_SLOT = 47;
+constexpr int ITEM_WEAPON_SLOT = 48;
+
+// Item ids that code relies on; ids from 128 up are hand tools (index = id - 128).
+enum ITEM_ID {
+    IT_NONE = 0,
+    IT_BRUSH = 1,
+    IT_FERN = 3,
+    IT_MUSHROOM = 4,
+    IT_FIBRE = 5,
+    IT_HIDE = 6,
+    IT_FANG = 7,
+    IT_STONE = 8,
+    IT_LOG = 9,
+    IT_CLUB = 128,
+    IT_AXE = 129,
+    IT_SWORD = 130,
+    IT_PICKAXE = 131,
+};
+
+struct InventorySlot {
+    int invItem = 0; // 0 = empty
+    int amount = 0;
+};
