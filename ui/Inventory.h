@@ -2,6 +2,7 @@
 // and the hand. Everything that gives, takes, shows or moves items works on this array
 // through Mediator::inventory.
 #pragma once
+#include "core/NumXY.h"
 
 constexpr int ICONS_INVX_AMOUNT = 11;
 constexpr int ICONS_INVY_AMOUNT = 4;
@@ -33,3 +34,24 @@ struct InventorySlot {
     int invItem = 0; // 0 = empty
     int amount = 0;
 };
+
+// The icon of an item: its (column, row) cell in the 8 × 8 icon atlas of the in-game
+// menu. Ids without an icon of their own show the unknown-item cell (1, 3).
+constexpr NumXY<int> ItemAtlasCell(int item) {
+    switch (item) {
+    case IT_NONE: return {0, 0};
+    case IT_BRUSH: return {1, 0};
+    case IT_FERN: return {1, 1};
+    case IT_MUSHROOM: return {0, 1};
+    case IT_FIBRE: return {2, 1};
+    case IT_HIDE: return {1, 2};
+    case IT_FANG: return {0, 2};
+    case IT_STONE: return {2, 2};
+    case IT_LOG: return {3, 2};
+    case IT_CLUB: return {2, 0};
+    case IT_AXE: return {3, 0};
+    case IT_SWORD: return {0, 3};
+    case IT_PICKAXE: return {3, 1};
+    default: return {1, 3};
+    }
+}
