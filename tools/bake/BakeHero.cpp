@@ -94,7 +94,7 @@ SkinnedMesh HeroMesh(const Skeleton& s, const Image& texture) {
     const UvRect tunic = UvOf(texture, kTunic), belt = UvOf(texture, kBelt), trousers = UvOf(texture, kTrousers);
     const UvRect boots = UvOf(texture, kBoots), linen = UvOf(texture, kLinen), buckle = UvOf(texture, kBuckle);
     SkinnedMesh mesh;
-    const Binding body = Stacked(s, {Pelvis, Spine, Chest}, 0.06f);
+    const Binding body = Banded(s, {Pelvis, Spine, Chest}, {0, 1, 0}, 0.06f);
 
     // Torso in the tunic, from the hem up to the base of the neck.
     mesh.Add(Loft({{{0, 0.78f, 0.0f}, 0.2f, 0.135f},

@@ -1,19 +1,10 @@
 // The hero's skeleton, shared by his model and by the tools he holds: a tool is drawn
 // with the right hand's bone, so its mesh is placed where that hand is in the bind pose.
 #pragma once
-#include "tools/bake/RigKit.h"
+#include "tools/bake/BipedRig.h"
 
-namespace HeroBone {
-enum : int {
-    Pelvis, Spine, Chest, Head,
-    LeftClavicle, LeftUpperArm, LeftForearm, LeftHand,
-    RightClavicle, RightUpperArm, RightForearm, RightHand,
-    LeftThigh, LeftShin, LeftFoot,
-    RightThigh, RightShin, RightFoot,
-    Count
-};
-static_assert(RightHand == 11, "the game draws the tool with bone 11");
-} // namespace HeroBone
+namespace HeroBone = BipedBone;
+static_assert(HeroBone::RightHand == 11, "the game draws the tool with bone 11");
 
 // About 1.8 tall, standing on y = 0 and facing -z; his right side is -x. The arms hang
 // a little away from the body.

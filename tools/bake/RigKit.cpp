@@ -23,19 +23,20 @@ Binding Spanning(int bone, Vec3 from, int before, Vec3 to, int after) {
     };
 }
 
-Binding Stacked(const Skeleton& skeleton, const std::vector<int>& bones, float blend) {
-    std::vector<float> heights;
-    for (int bone : bones) heights.push_back(skeleton[size_t(bone)].joint.y);
+Binding Banded(const Skeleton& skeleton, const std::vector<int>& bones, Vec3 axis, float blend) {
+    std::vector<float> edges;
+    for (int bone : bones) edges.push_back(Dot(skeleton[size_t(bone)].joint, axis));
     return [=](Vec3 p) {
+        const float along = Dot(p, axis);
         size_t band = 0;
-        while (band + 1 < bones.size() && p.y >= heights[band + 1]) ++band;
+        while (band + 1 < bones.size() && along >= edges[band + 1]) ++band;
         const int own = bones[band];
-        // Distance to the nearer edge shared with another band.
-        if (band > 0 && p.y - heights[band] < blend) {
-            return Influence{own, bones[band - 1], 0.5f + 0.5f * (p.y - heights[band]) / blend};
+        // Near an edge shared with another band the weight fades to half and half.
+        if (band > 0 && along - edges[band] < blend) {
+            return Influence{own, bones[band - 1], 0.5f + 0.5f * (along - edges[band]) / blend};
         }
-        if (band + 1 < bones.size() && heights[band + 1] - p.y < blend) {
-            return Influence{own, bones[band + 1], 0.5f + 0.5f * (heights[band + 1] - p.y) / blend};
+        if (band + 1 < bones.size() && edges[band + 1] - along < blend) {
+            return Influence{own, bones[band + 1], 0.5f + 0.5f * (edges[band + 1] - along) / blend};
         }
         return Influence{own, own, 1.0f};
     };

@@ -34,12 +34,12 @@ Binding Rigid(int bone);
 // joint bend together. -1 for either neighbour keeps that end on `bone` alone.
 Binding Spanning(int bone, Vec3 from, int before, Vec3 to, int after);
 
-// Vertices along the vertical run of `bones`: each bone owns the height band from its
-// joint up to the next bone's joint, and vertices near a band edge share their weight
-// with the bone across it. Used for bodies lofted through several bones (hips, waist,
-// chest). `bones` go from the lowest joint up; below the first joint the first bone
-// owns everything, above the last joint the last bone.
-Binding Stacked(const Skeleton& skeleton, const std::vector<int>& bones, float blend);
+// Vertices along a run of `bones` whose joints follow one another along `axis` (a unit
+// vector): each bone owns the band from its joint to the next bone's joint, and vertices
+// within `blend` of a band edge share their weight with the bone across it. Used for
+// bodies lofted through several bones (hips, waist and chest; a beast's rump and chest).
+// Before the first joint the first bone owns everything, past the last the last bone.
+Binding Banded(const Skeleton& skeleton, const std::vector<int>& bones, Vec3 axis, float blend);
 
 class SkinnedMesh {
 public:
