@@ -16,7 +16,7 @@ namespace {
 const float pi = 3.14159265f;
 const Rgba outlineInk = {0.09f, 0.06f, 0.04f, 1.0f};
 const Rgba lightWood = {0.72f, 0.52f, 0.30f, 1.0f};
-const Rgba bark = {0.42f, 0.28f, 0.15f, 1.0f};
+const Rgba bark = {0.56f, 0.38f, 0.2f, 1.0f};
 const Rgba steel = {0.66f, 0.68f, 0.72f, 1.0f};
 const Rgba leaf = {0.30f, 0.60f, 0.20f, 1.0f};
 
