@@ -5,20 +5,12 @@
 #include "platform/NativePath.h"
 #include "platform/d3dx11.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002);
-
-bool ReadWholeFile(const std::string& path, std::string* text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
 
 HRESULT Compile(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, ID3D10Include* pInclude,
                 LPCSTR pFunctionName, LPCSTR pProfile, ID3DX11ThreadPump* pPump,
@@ -32,11 +24,12 @@ HRESULT Compile(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, ID3D10Incl
         *messages = path + ": macros, include handlers and thread pumps are not supported\n";
         return E_NOTIMPL;
     }
-    std::string source;
-    if (!ReadWholeFile(path, &source)) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) {
         *messages = path + ": file not found\n";
         return kFileNotFound;
     }
+    const std::string source(bytes.begin(), bytes.end());
     vellgl::TranslatedShader shader;
     if (!vellgl::TranslateHlsl(source, path, pFunctionName, pProfile, &shader, messages))
         return E_FAIL;

@@ -16,10 +16,8 @@ DxgiSwapChain::DxgiSwapChain(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& desc,
 DxgiSwapChain::~DxgiSwapChain() {
     // The window may be gone before the swap chain; GL work continues on the device's own.
     device->MakeCurrent(nullptr);
-    if (backBuffer) backBuffer->Release();
+    ReleaseBuffers(&buffers);
     glDeleteFramebuffers(1, &readFramebuffer);
-    glDeleteFramebuffers(1, &resolveFramebuffer);
-    glDeleteTextures(1, &resolveTexture);
     device->ReleaseChild();
 }
 
@@ -43,44 +41,53 @@ HRESULT DxgiSwapChain::Create(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& d, I
         chain->desc.BufferDesc.Height = UINT(h > 0 ? h : 1);
     }
     glCreateFramebuffers(1, &chain->readFramebuffer);
-    HRESULT hr = chain->MakeBuffer();
+    Buffers made;
+    HRESULT hr = chain->MakeBuffers(chain->desc, &made);
     if (FAILED(hr)) {
         chain->Release();
         return hr;
     }
+    chain->UseBuffers(made);
     *ppSwapChain = chain;
     return S_OK;
 }
 
-HRESULT DxgiSwapChain::MakeBuffer() {
+HRESULT DxgiSwapChain::MakeBuffers(const DXGI_SWAP_CHAIN_DESC& d, Buffers* made) {
     D3D11_TEXTURE2D_DESC t{};
-    t.Width = desc.BufferDesc.Width;
-    t.Height = desc.BufferDesc.Height;
+    t.Width = d.BufferDesc.Width;
+    t.Height = d.BufferDesc.Height;
     t.MipLevels = 1;
     t.ArraySize = 1;
-    t.Format = desc.BufferDesc.Format;
-    t.SampleDesc = desc.SampleDesc;
+    t.Format = d.BufferDesc.Format;
+    t.SampleDesc = d.SampleDesc;
     t.Usage = D3D11_USAGE_DEFAULT;
-    t.BindFlags = D3D11_BIND_RENDER_TARGET | ((desc.BufferUsage & DXGI_USAGE_SHADER_INPUT) ? D3D11_BIND_SHADER_RESOURCE : 0);
+    t.BindFlags = D3D11_BIND_RENDER_TARGET | ((d.BufferUsage & DXGI_USAGE_SHADER_INPUT) ? D3D11_BIND_SHADER_RESOURCE : 0);
     ID3D11Texture2D* texture = nullptr;
-    HRESULT hr = device->CreateTexture2D(&t, nullptr, &texture);
-    if (FAILED(hr)) return DXGI_ERROR_INVALID_CALL;
-    backBuffer = static_cast<GlTexture2D*>(texture);
-    glNamedFramebufferTexture(readFramebuffer, GL_COLOR_ATTACHMENT0, backBuffer->Name(), 0);
-    glNamedFramebufferReadBuffer(readFramebuffer, GL_COLOR_ATTACHMENT0);
-
-    glDeleteFramebuffers(1, &resolveFramebuffer);
-    glDeleteTextures(1, &resolveTexture);
-    resolveFramebuffer = resolveTexture = 0;
+    if (FAILED(device->CreateTexture2D(&t, nullptr, &texture))) return DXGI_ERROR_INVALID_CALL;
+    made->backBuffer = static_cast<GlTexture2D*>(texture);
     if (t.SampleDesc.Count > 1) {
-        glCreateTextures(GL_TEXTURE_2D, 1, &resolveTexture);
-        glTextureStorage2D(resolveTexture, 1, GL_RGBA8, GLsizei(t.Width), GLsizei(t.Height));
-        glCreateFramebuffers(1, &resolveFramebuffer);
-        glNamedFramebufferTexture(resolveFramebuffer, GL_COLOR_ATTACHMENT0, resolveTexture, 0);
-        glNamedFramebufferDrawBuffer(resolveFramebuffer, GL_COLOR_ATTACHMENT0);
-        glNamedFramebufferReadBuffer(resolveFramebuffer, GL_COLOR_ATTACHMENT0);
+        glCreateTextures(GL_TEXTURE_2D, 1, &made->resolveTexture);
+        glTextureStorage2D(made->resolveTexture, 1, GL_RGBA8, GLsizei(t.Width), GLsizei(t.Height));
+        glCreateFramebuffers(1, &made->resolveFramebuffer);
+        glNamedFramebufferTexture(made->resolveFramebuffer, GL_COLOR_ATTACHMENT0, made->resolveTexture, 0);
+        glNamedFramebufferDrawBuffer(made->resolveFramebuffer, GL_COLOR_ATTACHMENT0);
+        glNamedFramebufferReadBuffer(made->resolveFramebuffer, GL_COLOR_ATTACHMENT0);
     }
     return S_OK;
+}
+
+void DxgiSwapChain::ReleaseBuffers(Buffers* b) {
+    if (b->backBuffer) b->backBuffer->Release();
+    glDeleteFramebuffers(1, &b->resolveFramebuffer);
+    glDeleteTextures(1, &b->resolveTexture);
+    *b = Buffers();
+}
+
+void DxgiSwapChain::UseBuffers(const Buffers& made) {
+    ReleaseBuffers(&buffers);
+    buffers = made;
+    glNamedFramebufferTexture(readFramebuffer, GL_COLOR_ATTACHMENT0, buffers.backBuffer->Name(), 0);
+    glNamedFramebufferReadBuffer(readFramebuffer, GL_COLOR_ATTACHMENT0);
 }
 
 HRESULT DxgiSwapChain::GetParent(REFIID riid, void** ppParent) {
@@ -95,14 +102,15 @@ HRESULT DxgiSwapChain::GetParent(REFIID riid, void** ppParent) {
 
 HRESULT DxgiSwapChain::Present(UINT SyncInterval, UINT) {
     if (SyncInterval > 4) return DXGI_ERROR_INVALID_CALL;
+    if (device->Lost()) return DXGI_ERROR_DEVICE_REMOVED;
     window = SdlWindowOf(desc.OutputWindow);
     if (!window || !device->MakeCurrent(window)) return DXGI_ERROR_INVALID_CALL;
     const GLint w = GLint(desc.BufferDesc.Width), h = GLint(desc.BufferDesc.Height);
     GLuint source = readFramebuffer;
-    if (resolveFramebuffer) {
-        glBlitNamedFramebuffer(readFramebuffer, resolveFramebuffer, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                               GL_NEAREST);
-        source = resolveFramebuffer;
+    if (buffers.resolveFramebuffer) {
+        glBlitNamedFramebuffer(readFramebuffer, buffers.resolveFramebuffer, 0, 0, w, h, 0, 0, w, h,
+                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = buffers.resolveFramebuffer;
     }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -125,32 +133,39 @@ HRESULT DxgiSwapChain::GetBuffer(UINT Buffer, REFIID riid, void** ppSurface) {
     if (!ppSurface) return DXGI_ERROR_INVALID_CALL;
     *ppSurface = nullptr;
     if (Buffer != 0) return DXGI_ERROR_INVALID_CALL;
-    return backBuffer->QueryInterface(riid, ppSurface);
+    return buffers.backBuffer->QueryInterface(riid, ppSurface);
 }
 
 HRESULT DxgiSwapChain::ResizeBuffers(UINT BufferCount, UINT Width, UINT Height, DXGI_FORMAT NewFormat, UINT) {
     if (BufferCount > 16 || (NewFormat != DXGI_FORMAT_UNKNOWN && NewFormat != DXGI_FORMAT_R8G8B8A8_UNORM &&
                              NewFormat != DXGI_FORMAT_B8G8R8A8_UNORM))
         return DXGI_ERROR_INVALID_CALL;
-    device->Context()->UnbindRenderTargetsOf(backBuffer);
-    // Only the swap chain's own reference may remain.
-    const ULONG references = backBuffer->AddRef() - 1;
-    backBuffer->Release();
-    if (references > 1) return DXGI_ERROR_INVALID_CALL;
+    // Only the swap chain's own reference may remain once the context's render-target
+    // bindings are gone. Counted before anything is unbound, so that a refusal changes nothing.
+    GlContext* context = device->Context();
+    if (buffers.backBuffer->References() - context->TargetReferencesTo(buffers.backBuffer) > 1)
+        return DXGI_ERROR_INVALID_CALL;
 
+    DXGI_SWAP_CHAIN_DESC next = desc;
     if (Width == 0 || Height == 0) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         if (Width == 0) Width = UINT(w > 0 ? w : 1);
         if (Height == 0) Height = UINT(h > 0 ? h : 1);
     }
-    if (BufferCount) desc.BufferCount = BufferCount;
-    if (NewFormat != DXGI_FORMAT_UNKNOWN) desc.BufferDesc.Format = NewFormat;
-    desc.BufferDesc.Width = Width;
-    desc.BufferDesc.Height = Height;
-    backBuffer->Release();
-    backBuffer = nullptr;
-    return MakeBuffer();
+    if (BufferCount) next.BufferCount = BufferCount;
+    if (NewFormat != DXGI_FORMAT_UNKNOWN) next.BufferDesc.Format = NewFormat;
+    next.BufferDesc.Width = Width;
+    next.BufferDesc.Height = Height;
+    // The new buffer is made before the old one goes, so a size the device refuses leaves
+    // the swap chain as it was.
+    Buffers made;
+    const HRESULT hr = MakeBuffers(next, &made);
+    if (FAILED(hr)) return hr;
+    context->UnbindRenderTargetsOf(buffers.backBuffer);
+    UseBuffers(made);
+    desc = next;
+    return S_OK;
 }
 
 HRESULT DxgiSwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* pDesc) {

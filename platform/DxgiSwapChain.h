@@ -17,22 +17,31 @@ public:
     HRESULT Present(UINT SyncInterval, UINT Flags) override;
     HRESULT GetBuffer(UINT Buffer, REFIID riid, void** ppSurface) override;
     // Fails while anything but the immediate context's bindings still refers to the old
-    // buffer (views included), as DXGI does.
+    // buffer (views included), as DXGI does. A refused call, for that or for a size the
+    // device cannot make, changes nothing: the old buffer and the bindings stay.
     HRESULT ResizeBuffers(UINT BufferCount, UINT Width, UINT Height, DXGI_FORMAT NewFormat,
                           UINT SwapChainFlags) override;
     HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* pDesc) override;
 
 private:
+    // The back buffer and, when it is multisampled, its single-sample copy.
+    struct Buffers {
+        GlTexture2D* backBuffer = nullptr;
+        GLuint resolveFramebuffer = 0;
+        GLuint resolveTexture = 0;
+    };
+
     DxgiSwapChain(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window);
-    HRESULT MakeBuffer();
+    // Makes the buffers `d` describes; on failure nothing is left behind.
+    HRESULT MakeBuffers(const DXGI_SWAP_CHAIN_DESC& d, Buffers* made);
+    static void ReleaseBuffers(Buffers* b);
+    void UseBuffers(const Buffers& made);
 
     GlDevice* device;
     DXGI_SWAP_CHAIN_DESC desc;
     SDL_Window* window;
-    GlTexture2D* backBuffer = nullptr;
-    GLuint readFramebuffer = 0;    // the back buffer
-    GLuint resolveFramebuffer = 0; // single-sample copy of a multisampled back buffer
-    GLuint resolveTexture = 0;
+    Buffers buffers;
+    GLuint readFramebuffer = 0; // reads the back buffer
     int swapInterval = -1;
 };
 

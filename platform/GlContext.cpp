@@ -1,9 +1,12 @@
 #include "platform/GlContext.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace vellgl {
 namespace {
+
+// The largest count or start GL's signed sizes take.
+constexpr UINT kMaxGlCount = 0x7FFFFFFF;
 
 GLenum PrimitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
     switch (topology) {
@@ -16,8 +19,21 @@ GLenum PrimitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
     }
 }
 
-// Stage-relative constant-buffer register to GL uniform-buffer binding.
-GLuint BlockBinding(int stage, UINT slot) { return stage == 0 ? slot : kPixelBlockBase + slot; }
+// D3D11's bounds of a viewport: corner and far edge within [-32768, 32767], size not
+// negative, depth range within [0, 1]. Written so that NaN fails every test.
+bool ViewportValid(const D3D11_VIEWPORT& v) {
+    auto within = [](FLOAT x, FLOAT lo, FLOAT hi) { return x >= lo && x <= hi; };
+    return within(v.TopLeftX, -32768.0f, 32767.0f) && within(v.TopLeftY, -32768.0f, 32767.0f) &&
+           within(v.Width, 0.0f, 32767.0f - v.TopLeftX) && within(v.Height, 0.0f, 32767.0f - v.TopLeftY) &&
+           within(v.MinDepth, 0.0f, 1.0f) && within(v.MaxDepth, 0.0f, 1.0f);
+}
+
+bool SameViewport(const D3D11_VIEWPORT& a, const D3D11_VIEWPORT& b) {
+    return a.TopLeftX == b.TopLeftX && a.TopLeftY == b.TopLeftY && a.Width == b.Width && a.Height == b.Height &&
+           a.MinDepth == b.MinDepth && a.MaxDepth == b.MaxDepth;
+}
+
+const char* StageName(int stage) { return stage == 0 ? "vertex" : "pixel"; }
 
 } // namespace
 
@@ -34,14 +50,15 @@ GlContext::GlContext(GlDevice* owner) : device(owner) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCreateFramebuffers(1, &framebuffer);
-    glCreateVertexArrays(1, &emptyVertexArray);
+    glCreateVertexArrays(1, &emptyVertexArray.name);
+    emptyVertexArray.serial = device->NextSerial();
 }
 
 GlContext::~GlContext() {
     ReleaseBindings();
     for (auto& entry : pipelines) glDeleteProgramPipelines(1, &entry.second);
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteVertexArrays(1, &emptyVertexArray);
+    glDeleteVertexArrays(1, &emptyVertexArray.name);
 }
 
 HRESULT GlContext::QueryInterface(REFIID riid, void** ppvObject) {
@@ -59,10 +76,6 @@ HRESULT GlContext::QueryInterface(REFIID riid, void** ppvObject) {
 void GlContext::GetDevice(ID3D11Device** ppDevice) {
     device->AddRef();
     *ppDevice = device;
-}
-
-void GlContext::ReportOnce(const std::string& message) {
-    if (reported.insert(message).second) std::fprintf(stderr, "d3d11: %s\n", message.c_str());
 }
 
 void GlContext::ReleaseBindings() {
@@ -98,6 +111,22 @@ void GlContext::ForgetShader(uint64_t serial) {
             ++it;
         }
     }
+}
+
+ULONG GlContext::TargetReferencesTo(GlTexture2D* texture) const {
+    ULONG dropped = 0;
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        const GlRenderTargetView* view = renderTargets[i];
+        if (!view || view->Texture() != texture) continue;
+        bool counted = false;
+        ULONG slots = 0;
+        for (UINT j = 0; j < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++j) {
+            counted = counted || (j < i && renderTargets[j] == view);
+            slots += renderTargets[j] == view;
+        }
+        if (!counted && view->References() == slots) ++dropped;
+    }
+    return dropped;
 }
 
 void GlContext::UnbindRenderTargetsOf(GlTexture2D* texture) {
@@ -144,10 +173,7 @@ void GlContext::PSSetShader(ID3D11PixelShader* pPixelShader, ID3D11ClassInstance
 
 void GlContext::SetConstantBuffers(int stage, UINT start, UINT count, ID3D11Buffer* const* buffers) {
     for (UINT i = 0; i < count && start + i < kConstantSlots; ++i) {
-        GlBuffer* buffer = buffers ? static_cast<GlBuffer*>(buffers[i]) : nullptr;
-        AssignRef(stages[stage].constantBuffers[start + i], buffer);
-        // GL keeps one namespace of uniform-buffer bindings; each stage has its own range.
-        glBindBufferBase(GL_UNIFORM_BUFFER, BlockBinding(stage, start + i), buffer ? buffer->Name() : 0);
+        AssignRef(stages[stage].constantBuffers[start + i], buffers ? static_cast<GlBuffer*>(buffers[i]) : nullptr);
     }
 }
 
@@ -185,15 +211,27 @@ void GlContext::PSSetSamplers(UINT StartSlot, UINT NumSamplers, ID3D11SamplerSta
 // ---------------------------------------------------------------------------------------
 // Rasteriser and output merger
 // ---------------------------------------------------------------------------------------
+// A state bound again is no change: the binding's reference kept it alive, so the same
+// pointer is the same object.
 void GlContext::RSSetState(ID3D11RasterizerState* pRasterizerState) {
-    AssignRef(rasterizerState, static_cast<GlRasterizerState*>(pRasterizerState));
+    GlRasterizerState* state = static_cast<GlRasterizerState*>(pRasterizerState);
+    if (state == rasterizerState) return;
+    AssignRef(rasterizerState, state);
     rasterizerDirty = true;
 }
 
 void GlContext::RSSetViewports(UINT NumViewports, const D3D11_VIEWPORT* pViewports) {
-    viewportCount = 0;
-    for (UINT i = 0; pViewports && i < NumViewports && i < D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; ++i)
-        viewports[viewportCount++] = pViewports[i];
+    const UINT count = pViewports ? NumViewports : 0;
+    // More viewports than the pipeline has, or one outside D3D's bounds, is refused: draws
+    // are skipped until valid viewports are set.
+    viewportsValid = count <= D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE;
+    for (UINT i = 0; viewportsValid && i < count; ++i) viewportsValid = ViewportValid(pViewports[i]);
+    if (!viewportsValid) return;
+    bool same = count == viewportCount;
+    for (UINT i = 0; same && i < count; ++i) same = SameViewport(viewports[i], pViewports[i]);
+    if (same) return;
+    viewportCount = count;
+    std::copy(pViewports, pViewports + count, viewports);
     viewportDirty = true;
 }
 
@@ -202,10 +240,12 @@ void GlContext::OMSetRenderTargets(UINT NumViews, ID3D11RenderTargetView* const*
     for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
         GlRenderTargetView* view =
             i < NumViews && ppRenderTargetViews ? static_cast<GlRenderTargetView*>(ppRenderTargetViews[i]) : nullptr;
+        targetsDirty = targetsDirty || view != renderTargets[i];
         AssignRef(renderTargets[i], view);
     }
-    AssignRef(depthStencil, static_cast<GlDepthStencilView*>(pDepthStencilView));
-    targetsDirty = true;
+    GlDepthStencilView* depthView = static_cast<GlDepthStencilView*>(pDepthStencilView);
+    targetsDirty = targetsDirty || depthView != depthStencil;
+    AssignRef(depthStencil, depthView);
     // A resource is never read and written at once: shader-resource views of the new
     // targets are unbound, as D3D does.
     for (Stage& stage : stages) {
@@ -219,23 +259,33 @@ void GlContext::OMSetRenderTargets(UINT NumViews, ID3D11RenderTargetView* const*
 }
 
 void GlContext::OMSetBlendState(ID3D11BlendState* pBlendState, const FLOAT BlendFactor[4], UINT SampleMask) {
-    AssignRef(blendState, static_cast<GlBlendState*>(pBlendState));
-    for (int i = 0; i < 4; ++i) blendFactor[i] = BlendFactor ? BlendFactor[i] : 1.0f;
+    GlBlendState* state = static_cast<GlBlendState*>(pBlendState);
+    blendDirty = blendDirty || state != blendState;
+    AssignRef(blendState, state);
+    for (int i = 0; i < 4; ++i) {
+        const FLOAT factor = BlendFactor ? BlendFactor[i] : 1.0f;
+        blendColourDirty = blendColourDirty || factor != blendFactor[i];
+        blendFactor[i] = factor;
+    }
+    sampleMaskDirty = sampleMaskDirty || SampleMask != sampleMask;
     sampleMask = SampleMask;
-    blendDirty = true;
 }
 
 void GlContext::OMSetDepthStencilState(ID3D11DepthStencilState* pDepthStencilState, UINT StencilRef) {
-    AssignRef(depthStencilState, static_cast<GlDepthStencilState*>(pDepthStencilState));
+    GlDepthStencilState* state = static_cast<GlDepthStencilState*>(pDepthStencilState);
+    depthDirty = depthDirty || state != depthStencilState || StencilRef != stencilRef;
+    AssignRef(depthStencilState, state);
     stencilRef = StencilRef;
-    depthDirty = true;
 }
 
 void GlContext::ClearRenderTargetView(ID3D11RenderTargetView* pRenderTargetView, const FLOAT ColorRGBA[4]) {
     if (!pRenderTargetView || !ColorRGBA) return;
     // Clears ignore the blend state's write mask.
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    blendDirty = true;
+    if (colourMasked) {
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        colourMasked = false;
+        blendDirty = true;
+    }
     glClearNamedFramebufferfv(static_cast<GlRenderTargetView*>(pRenderTargetView)->Framebuffer(), GL_COLOR, 0,
                               ColorRGBA);
 }
@@ -247,9 +297,12 @@ void GlContext::ClearDepthStencilView(ID3D11DepthStencilView* pDepthStencilView,
     const bool depth = ClearFlags & D3D11_CLEAR_DEPTH;
     const bool stencil = (ClearFlags & D3D11_CLEAR_STENCIL) && view->HasStencil();
     // Clears ignore the depth-stencil state's write masks.
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    depthDirty = true;
+    if (depthMasked) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        depthMasked = false;
+        depthDirty = true;
+    }
     const GLuint fb = view->Framebuffer();
     if (depth && stencil) {
         glClearNamedFramebufferfi(fb, GL_DEPTH_STENCIL, 0, Depth, Stencil);
@@ -302,7 +355,7 @@ void GlContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resource* pSrcR
             return;
         }
     }
-    ReportOnce("CopyResource between resources of different kind, size, format or sample count ignored");
+    device->ReportOnce("CopyResource between resources of different kind, size, format or sample count ignored");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -310,24 +363,40 @@ void GlContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resource* pSrcR
 // ---------------------------------------------------------------------------------------
 void GlContext::ApplyTargets() {
     targetsDirty = false;
-    GLenum drawBuffers[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
-    bool any = depthStencil != nullptr;
+    bool any = depthStencil != nullptr, changed = false;
     for (GLuint i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
-        GlRenderTargetView* view = renderTargets[i];
-        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0 + i, view ? view->Texture()->Name() : 0,
-                                  view ? GLint(view->MipSlice()) : 0);
-        drawBuffers[i] = view ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        const GlRenderTargetView* view = renderTargets[i];
+        const Attachment wanted{view ? view->Texture()->Serial() : 0, view ? view->MipSlice() : 0};
+        if (wanted != colourAttachments[i]) {
+            glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0 + i, view ? view->Texture()->Name() : 0,
+                                      GLint(wanted.mip));
+            colourAttachments[i] = wanted;
+            changed = true;
+        }
+        const GLenum buffer = view ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        if (buffer != drawBuffers[i]) {
+            drawBuffers[i] = buffer;
+            changed = true;
+        }
         any = any || view;
     }
-    glNamedFramebufferDrawBuffers(framebuffer, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT, drawBuffers);
-    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
-    if (depthStencil)
-        glNamedFramebufferTexture(framebuffer, depthStencil->Attachment(), depthStencil->Texture()->Name(),
-                                  GLint(depthStencil->MipSlice()));
+    if (changed) glNamedFramebufferDrawBuffers(framebuffer, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT, drawBuffers);
+    const Attachment wantedDepth{depthStencil ? depthStencil->Texture()->Serial() : 0,
+                                 depthStencil ? depthStencil->MipSlice() : 0};
+    if (wantedDepth != depthAttachment) {
+        glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
+        if (depthStencil)
+            glNamedFramebufferTexture(framebuffer, depthStencil->Attachment(), depthStencil->Texture()->Name(),
+                                      GLint(wantedDepth.mip));
+        depthAttachment = wantedDepth;
+        changed = true;
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    if (!changed) return;
     // Without any target nothing can be written; draws are then skipped.
     targetsUsable = any && glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (any && !targetsUsable) ReportOnce("the bound render targets do not fit together (size or samples); draws skipped");
+    if (any && !targetsUsable)
+        device->ReportOnce("the bound render targets do not fit together (size or samples); draws skipped");
 }
 
 GLuint GlContext::PipelineFor(GlVertexShader* vs, GlPixelShader* ps) {
@@ -346,78 +415,124 @@ GLuint GlContext::PipelineFor(GlVertexShader* vs, GlPixelShader* ps) {
         glGetProgramPipelineiv(pipeline, GL_INFO_LOG_LENGTH, &length);
         std::string log(size_t(length > 0 ? length : 1), '\0');
         glGetProgramPipelineInfoLog(pipeline, length, nullptr, log.data());
-        std::fprintf(stderr, "d3d11: vertex and pixel shader do not combine: %s\n", log.c_str());
+        device->ReportOnce(std::string("vertex and pixel shader do not combine: ") + log.c_str());
     }
     pipelines.emplace(key, pipeline);
     return pipeline;
 }
 
-void GlContext::BindTextures(const TranslatedShader& shader, const Stage& stage) {
-    for (const CombinedSampler& cs : shader.samplers) {
-        GlShaderResourceView* view = cs.textureRegister < kResourceSlots ? stage.views[cs.textureRegister] : nullptr;
-        GlSamplerState* sampler = cs.samplerRegister < kSamplerSlots ? stage.samplers[cs.samplerRegister] : nullptr;
-        glBindTextureUnit(cs.unit, view ? view->Name() : 0);
-        glBindSampler(cs.unit, sampler ? sampler->Name() : 0);
+bool GlContext::CheckBuffers(const GlVertexArray* array, bool indexed) {
+    for (UINT slot : array->slots) {
+        const VertexBinding& b = vertexBuffers[slot];
+        if (!b.buffer) {
+            device->ReportOnce("draw with an empty vertex-buffer slot the layout reads skipped");
+            return false;
+        }
+        if (!(b.buffer->Desc().BindFlags & D3D11_BIND_VERTEX_BUFFER)) {
+            device->ReportOnce("draw from a vertex-buffer slot holding a buffer without D3D11_BIND_VERTEX_BUFFER "
+                               "skipped");
+            return false;
+        }
+        if (b.stride > kMaxVertexBytes) {
+            device->ReportOnce("draw with a vertex stride over 2048 bytes skipped");
+            return false;
+        }
+    }
+    if (indexed && !(indexBuffer->Desc().BindFlags & D3D11_BIND_INDEX_BUFFER)) {
+        device->ReportOnce("draw from an index buffer made without D3D11_BIND_INDEX_BUFFER skipped");
+        return false;
+    }
+    return true;
+}
+
+bool GlContext::CheckConstantBuffers(const TranslatedShader& shader, const Stage& stage) {
+    for (const UniformBlock& block : shader.blocks) {
+        const GlBuffer* buffer = stage.constantBuffers[block.cbufferRegister];
+        if (buffer && !(buffer->Desc().BindFlags & D3D11_BIND_CONSTANT_BUFFER)) {
+            device->ReportOnce("draw with a constant-buffer slot holding a buffer without "
+                               "D3D11_BIND_CONSTANT_BUFFER skipped");
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlContext::ApplyVertexArray(GlVertexArray* array, bool indexed) {
+    for (size_t i = 0; i < array->slots.size(); ++i) {
+        const UINT slot = array->slots[i];
+        const VertexBinding& b = vertexBuffers[slot];
+        const VertexBufferBinding wanted{b.buffer->Serial(), b.offset, b.stride};
+        if (array->bound[i] == wanted) continue;
+        glVertexArrayVertexBuffer(array->name, slot, b.buffer->Name(), b.offset, GLsizei(b.stride));
+        array->bound[i] = wanted;
+    }
+    if (indexed && array->indexBuffer != indexBuffer->Serial()) {
+        glVertexArrayElementBuffer(array->name, indexBuffer->Name());
+        array->indexBuffer = indexBuffer->Serial();
+    }
+    if (boundVertexArray != array->serial) {
+        glBindVertexArray(array->name);
+        boundVertexArray = array->serial;
     }
 }
 
-bool GlContext::PrepareDraw(bool indexed) {
-    if (!vertexShader) {
-        ReportOnce("draw without a vertex shader skipped");
-        return false;
+// The blob's binding table is the one source of where each block goes.
+void GlContext::BindConstantBuffers(const TranslatedShader& shader, const Stage& stage) {
+    for (const UniformBlock& block : shader.blocks) {
+        const GlBuffer* buffer = stage.constantBuffers[block.cbufferRegister];
+        const uint64_t wanted = buffer ? buffer->Serial() : 0;
+        if (uniformBuffers[block.binding] == wanted) continue;
+        glBindBufferBase(GL_UNIFORM_BUFFER, block.binding, buffer ? buffer->Name() : 0);
+        uniformBuffers[block.binding] = wanted;
     }
-    if (PrimitiveMode(topology) == GL_NONE) {
-        ReportOnce("draw without a primitive topology skipped");
-        return false;
-    }
-    if (indexed && (!indexBuffer || (indexFormat != DXGI_FORMAT_R32_UINT && indexFormat != DXGI_FORMAT_R16_UINT))) {
-        ReportOnce("indexed draw without a usable index buffer skipped");
-        return false;
-    }
-    if (targetsDirty) ApplyTargets();
-    if (!targetsUsable) return false;
+}
 
-    GLuint vertexArray = emptyVertexArray;
-    static const std::vector<UINT> kNoSlots;
-    const std::vector<UINT>* slots = &kNoSlots;
-    if (inputLayout) {
-        vertexArray = inputLayout->VertexArrayFor(vertexShader, &slots);
-        if (!vertexArray) return false;
-    } else if (!vertexShader->Info().inputs.empty()) {
-        ReportOnce("draw without an input layout for a vertex shader with inputs skipped");
-        return false;
-    }
-    for (UINT slot : *slots) {
-        const VertexBinding& b = vertexBuffers[slot];
-        if (!b.buffer) {
-            ReportOnce("draw with an empty vertex-buffer slot the layout reads skipped");
-            return false;
+void GlContext::BindTextures(const TranslatedShader& shader, int stageIndex) {
+    const Stage& stage = stages[stageIndex];
+    for (const CombinedSampler& cs : shader.samplers) {
+        const GlShaderResourceView* view = stage.views[cs.textureRegister];
+        const bool fetchOnly = cs.samplerRegister == kNoSampler;
+        const GlSamplerState* sampler = fetchOnly ? nullptr : stage.samplers[cs.samplerRegister];
+        if (!fetchOnly && cs.comparison != (sampler && sampler->Compares())) {
+            device->ReportOnce(std::string(StageName(stageIndex)) + " shader samples t" +
+                               std::to_string(cs.textureRegister) + " through s" + std::to_string(cs.samplerRegister) +
+                               (cs.comparison ? " with a comparison, but the sampler state bound there has none"
+                                              : " without a comparison, but the sampler state bound there compares"));
         }
-        glVertexArrayVertexBuffer(vertexArray, slot, b.buffer->Name(), b.offset, GLsizei(b.stride));
+        UnitBinding& unit = units[cs.unit];
+        const uint64_t wantedView = view ? view->Serial() : 0, wantedSampler = sampler ? sampler->Serial() : 0;
+        if (unit.view != wantedView) {
+            glBindTextureUnit(cs.unit, view ? view->Name() : 0);
+            unit.view = wantedView;
+        }
+        if (unit.sampler != wantedSampler) {
+            glBindSampler(cs.unit, sampler ? sampler->Name() : 0);
+            unit.sampler = wantedSampler;
+        }
     }
-    if (indexed) glVertexArrayElementBuffer(vertexArray, indexBuffer->Name());
-    glBindVertexArray(vertexArray);
+}
 
-    const GLuint pipeline = PipelineFor(vertexShader, pixelShader);
-    if (pipeline != boundPipeline) {
-        glBindProgramPipeline(pipeline);
-        boundPipeline = pipeline;
-    }
-    BindTextures(vertexShader->Info(), stages[kVertexStage]);
-    if (pixelShader) BindTextures(pixelShader->Info(), stages[kPixelStage]);
-
+void GlContext::ApplyStates() {
     if (rasterizerDirty) {
         GlRasterizerState::Apply(rasterizerState, device->Limits());
         rasterizerDirty = false;
     }
     if (blendDirty) {
         GlBlendState::Apply(blendState);
-        glBlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
-        glSampleMaski(0, sampleMask);
+        colourMasked = GlBlendState::MasksColour(blendState);
         blendDirty = false;
+    }
+    if (blendColourDirty) {
+        glBlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
+        blendColourDirty = false;
+    }
+    if (sampleMaskDirty) {
+        glSampleMaski(0, sampleMask);
+        sampleMaskDirty = false;
     }
     if (depthDirty) {
         GlDepthStencilState::Apply(depthStencilState, stencilRef);
+        depthMasked = GlDepthStencilState::MasksWrites(depthStencilState);
         depthDirty = false;
     }
     if (viewportDirty) {
@@ -431,6 +546,55 @@ bool GlContext::PrepareDraw(bool indexed) {
         if (viewportCount == 0) glViewportIndexedf(0, 0, 0, 0, 0);
         viewportDirty = false;
     }
+}
+
+// Everything is checked before GL is touched (but for the targets, which only attach), so
+// a refused draw leaves no half-applied bindings behind.
+bool GlContext::PrepareDraw(bool indexed) {
+    if (!vertexShader) {
+        device->ReportOnce("draw without a vertex shader skipped");
+        return false;
+    }
+    if (PrimitiveMode(topology) == GL_NONE) {
+        device->ReportOnce("draw without a primitive topology skipped");
+        return false;
+    }
+    if (indexed && (!indexBuffer || (indexFormat != DXGI_FORMAT_R32_UINT && indexFormat != DXGI_FORMAT_R16_UINT))) {
+        device->ReportOnce("indexed draw without a usable index buffer skipped");
+        return false;
+    }
+    if (!viewportsValid) {
+        device->ReportOnce("draw after viewports outside D3D11's bounds were set skipped");
+        return false;
+    }
+    if (targetsDirty) ApplyTargets();
+    if (!targetsUsable) return false;
+
+    GlVertexArray* array = &emptyVertexArray;
+    if (inputLayout) {
+        array = inputLayout->VertexArrayFor(vertexShader);
+        if (!array) return false;
+    } else if (!vertexShader->Info().inputs.empty()) {
+        device->ReportOnce("draw without an input layout for a vertex shader with inputs skipped");
+        return false;
+    }
+    if (!CheckBuffers(array, indexed) || !CheckConstantBuffers(vertexShader->Info(), stages[kVertexStage]) ||
+        (pixelShader && !CheckConstantBuffers(pixelShader->Info(), stages[kPixelStage])))
+        return false;
+
+    ApplyVertexArray(array, indexed);
+    const GLuint pipeline = PipelineFor(vertexShader, pixelShader);
+    if (pipeline != boundPipeline) {
+        glBindProgramPipeline(pipeline);
+        boundPipeline = pipeline;
+    }
+    BindConstantBuffers(vertexShader->Info(), stages[kVertexStage]);
+    BindTextures(vertexShader->Info(), kVertexStage);
+    if (pixelShader) {
+        BindConstantBuffers(pixelShader->Info(), stages[kPixelStage]);
+        BindTextures(pixelShader->Info(), kPixelStage);
+    }
+    ApplyStates();
     return true;
 }
 
@@ -444,7 +608,12 @@ void GlContext::DrawIndexed(UINT IndexCount, UINT StartIndexLocation, INT BaseVe
 
 void GlContext::DrawInstanced(UINT VertexCountPerInstance, UINT InstanceCount, UINT StartVertexLocation,
                               UINT StartInstanceLocation) {
-    if (VertexCountPerInstance == 0 || InstanceCount == 0 || !PrepareDraw(false)) return;
+    if (VertexCountPerInstance == 0 || InstanceCount == 0) return;
+    if (VertexCountPerInstance > kMaxGlCount || InstanceCount > kMaxGlCount || StartVertexLocation > kMaxGlCount) {
+        device->ReportOnce("draw with a count or start vertex over 2^31 - 1, which GL cannot take, skipped");
+        return;
+    }
+    if (!PrepareDraw(false)) return;
     glDrawArraysInstancedBaseInstance(PrimitiveMode(topology), GLint(StartVertexLocation),
                                       GLsizei(VertexCountPerInstance), GLsizei(InstanceCount),
                                       StartInstanceLocation);
@@ -452,7 +621,12 @@ void GlContext::DrawInstanced(UINT VertexCountPerInstance, UINT InstanceCount, U
 
 void GlContext::DrawIndexedInstanced(UINT IndexCountPerInstance, UINT InstanceCount, UINT StartIndexLocation,
                                      INT BaseVertexLocation, UINT StartInstanceLocation) {
-    if (IndexCountPerInstance == 0 || InstanceCount == 0 || !PrepareDraw(true)) return;
+    if (IndexCountPerInstance == 0 || InstanceCount == 0) return;
+    if (IndexCountPerInstance > kMaxGlCount || InstanceCount > kMaxGlCount) {
+        device->ReportOnce("draw with a count over 2^31 - 1, which GL cannot take, skipped");
+        return;
+    }
+    if (!PrepareDraw(true)) return;
     const bool wide = indexFormat == DXGI_FORMAT_R32_UINT;
     const uintptr_t first = indexOffset + uintptr_t(StartIndexLocation) * (wide ? 4 : 2);
     glDrawElementsInstancedBaseVertexBaseInstance(

@@ -1,10 +1,13 @@
 // The immediate context: records D3D11 pipeline bindings (holding a reference on every
-// bound object, as D3D does) and turns them into GL state when a draw is issued.
+// bound object, as D3D does) and turns them into GL state when a draw is issued. A draw is
+// checked whole before GL sees any of it: one GL would reject is skipped with a report, so
+// it never runs with what an earlier draw left bound. The context remembers what GL holds
+// (textures, samplers, uniform buffers, vertex buffers, index buffer, vertex array,
+// programs, targets, fixed-function states) and sets only what changed.
 #pragma once
 #include <epoxy/gl.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -75,14 +78,15 @@ public:
     void ReleaseBindings();
     // Deletes the program pipelines that use the shader with this serial.
     void ForgetShader(uint64_t serial);
+    // The references on `texture` that unbinding its render-target views would drop: one
+    // for each such view that nothing but these bindings keeps.
+    ULONG TargetReferencesTo(GlTexture2D* texture) const;
     // Unbinds every render-target view of `texture` (the swap chain does so before it
     // replaces its buffer, as DXGI does).
     void UnbindRenderTargetsOf(GlTexture2D* texture);
-    // Someone else changed the GL framebuffer bindings: rebind ours before the next draw.
-    void FramebufferBindingChanged() { targetsDirty = true; }
 
 private:
-    static constexpr UINT kVertexSlots = 32;
+    static constexpr UINT kVertexSlots = D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;
     static constexpr UINT kConstantSlots = D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT;
     static constexpr UINT kResourceSlots = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT;
     static constexpr UINT kSamplerSlots = D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;
@@ -98,16 +102,31 @@ private:
         GlSamplerState* samplers[kSamplerSlots] = {};
     };
     enum { kVertexStage = 0, kPixelStage = 1 };
+    // What GL holds on one texture unit: view and sampler state, by serial.
+    struct UnitBinding {
+        uint64_t view = 0;
+        uint64_t sampler = 0;
+    };
+    // What the context's framebuffer has attached at one point: texture serial and level.
+    struct Attachment {
+        uint64_t texture = 0;
+        UINT mip = 0;
+        bool operator!=(const Attachment& o) const { return texture != o.texture || mip != o.mip; }
+    };
 
     void SetConstantBuffers(int stage, UINT start, UINT count, ID3D11Buffer* const* buffers);
     void SetShaderResources(int stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views);
     void SetSamplers(int stage, UINT start, UINT count, ID3D11SamplerState* const* samplers);
-    // Applies every binding a draw needs; false when the draw cannot run.
+    // Checks what a draw needs and applies it; false (with a report) when it cannot run.
     bool PrepareDraw(bool indexed);
+    bool CheckBuffers(const GlVertexArray* array, bool indexed);
+    bool CheckConstantBuffers(const TranslatedShader& shader, const Stage& stage);
     void ApplyTargets();
+    void ApplyVertexArray(GlVertexArray* array, bool indexed);
+    void ApplyStates();
     GLuint PipelineFor(GlVertexShader* vs, GlPixelShader* ps);
-    void BindTextures(const TranslatedShader& shader, const Stage& stage);
-    void ReportOnce(const std::string& message);
+    void BindConstantBuffers(const TranslatedShader& shader, const Stage& stage);
+    void BindTextures(const TranslatedShader& shader, int stage);
 
     GlDevice* device;
     GlInputLayout* inputLayout = nullptr;
@@ -127,16 +146,24 @@ private:
     UINT stencilRef = 0;
     D3D11_VIEWPORT viewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE] = {};
     UINT viewportCount = 0;
+    bool viewportsValid = true;
     GlRenderTargetView* renderTargets[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
     GlDepthStencilView* depthStencil = nullptr;
 
-    bool rasterizerDirty = true, blendDirty = true, depthDirty = true, viewportDirty = true;
-    bool targetsDirty = true, targetsUsable = false;
+    // What GL holds; a draw sets only what differs.
+    bool rasterizerDirty = true, blendDirty = true, blendColourDirty = true, sampleMaskDirty = true;
+    bool depthDirty = true, viewportDirty = true, targetsDirty = true, targetsUsable = false;
+    bool colourMasked = false, depthMasked = false; // GL's write masks keep something out
     GLuint framebuffer = 0;
-    GLuint emptyVertexArray = 0;
+    Attachment colourAttachments[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    Attachment depthAttachment;
+    GLenum drawBuffers[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
+    GlVertexArray emptyVertexArray;
+    uint64_t boundVertexArray = 0;
     std::map<std::pair<uint64_t, uint64_t>, GLuint> pipelines; // by (VS serial, PS serial)
     GLuint boundPipeline = 0;
-    std::set<std::string> reported;
+    uint64_t uniformBuffers[kUniformBindings] = {};
+    UnitBinding units[kTextureUnits];
 };
 
 } // namespace vellgl

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "platform/Dxgi.h"
 #include "platform/GlContext.h"
 #include "platform/GlResources.h"
@@ -11,7 +15,18 @@
 
 namespace vellgl {
 
-GlDevice* GlDevice::Create(D3D_FEATURE_LEVEL featureLevel, const char** error) {
+namespace {
+
+// GL's messages that mean a call was wrong, rather than hints about speed or portability.
+void APIENTRY OnGlMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+                          const void* device) {
+    if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR || severity == GL_DEBUG_SEVERITY_HIGH)
+        static_cast<GlDevice*>(const_cast<void*>(device))->ReportOnce(std::string("GL: ") + message);
+}
+
+} // namespace
+
+GlDevice* GlDevice::Create(D3D_FEATURE_LEVEL featureLevel, bool debug, const char** error) {
     GlDevice* device = new GlDevice();
     device->featureLevel = featureLevel;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -23,9 +38,6 @@ GlDevice* GlDevice::Create(D3D_FEATURE_LEVEL featureLevel, const char** error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    // Robust buffer access makes reads past a buffer's end yield zeros, as in D3D, rather
-    // than touch memory that is not the buffer's.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
     device->hiddenWindow = SDL_CreateWindow("vell device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16,
                                             16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!device->hiddenWindow) {
@@ -33,27 +45,75 @@ GlDevice* GlDevice::Create(D3D_FEATURE_LEVEL featureLevel, const char** error) {
         delete device;
         return nullptr;
     }
-    device->glContext = SDL_GL_CreateContext(device->hiddenWindow);
-    if (!device->glContext) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-        device->glContext = SDL_GL_CreateContext(device->hiddenWindow);
-    }
-    if (!device->glContext || SDL_GL_MakeCurrent(device->hiddenWindow, device->glContext) != 0 ||
-        epoxy_gl_version() < 45) {
+    if (!device->CreateGlContext(debug)) {
         *error = "no OpenGL 4.5 core context";
         delete device;
         return nullptr;
     }
-
-    GLint samples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &samples);
-    device->limits.maxSamples = samples;
-    device->limits.anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-    if (device->limits.anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &device->limits.maxAnisotropy);
-    device->limits.polygonOffsetClamp = epoxy_has_gl_extension("GL_EXT_polygon_offset_clamp");
+    device->ReadLimits();
     device->context.reset(new GlContext(device));
     return device;
+}
+
+bool GlDevice::CreateGlContext(bool debug) {
+    // Robust buffer access makes reads past a buffer's end yield zeros, as in D3D, rather
+    // than touch memory that is not the buffer's; losing the context on a GPU reset lets
+    // Present report the lost device. Drivers that offer less get the next attempt.
+    const int debugFlag = debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0;
+    const struct {
+        int flags, reset;
+    } kAttempts[] = {{SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG | debugFlag, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT},
+                     {SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG | debugFlag, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION},
+                     {debugFlag, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION}};
+    for (const auto& attempt : kAttempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, attempt.flags);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, attempt.reset);
+        glContext = SDL_GL_CreateContext(hiddenWindow);
+        if (glContext) break;
+    }
+    if (!glContext || SDL_GL_MakeCurrent(hiddenWindow, glContext) != 0 || epoxy_gl_version() < 45) return false;
+
+    GLint flags = 0;
+    glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    if (!(flags & GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT))
+        ReportOnce("the GL context has no robust buffer access: a draw that reads past the end of a buffer may "
+                   "read memory that is not the buffer's");
+    if (debug) {
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS); // reported inside the call that caused it
+        glDebugMessageCallback(OnGlMessage, this);
+    }
+    return true;
+}
+
+void GlDevice::ReadLimits() {
+    GLint value = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+    limits.maxTextureSize = std::min(limits.maxTextureSize, UINT(std::max(value, 1)));
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIB_BINDINGS, &value);
+    limits.vertexSlots = std::min(limits.vertexSlots, UINT(std::max(value, 0)));
+    limits.anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    if (limits.anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limits.maxAnisotropy);
+    limits.polygonOffsetClamp = epoxy_has_gl_extension("GL_EXT_polygon_offset_clamp");
+    limits.s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+}
+
+void GlDevice::ReportOnce(const std::string& message) {
+    if (reported.insert(message).second) std::fprintf(stderr, "d3d11: %s\n", message.c_str());
+}
+
+bool GlDevice::Lost() {
+    if (!lost) lost = glGetGraphicsResetStatus() != GL_NO_ERROR;
+    return lost;
+}
+
+bool GlDevice::SupportsSamples(GLenum internalFormat, UINT count) const {
+    GLint counts = 0;
+    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+    std::vector<GLint> supported(size_t(std::max(counts, 0)));
+    if (counts > 0) glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, internalFormat, GL_SAMPLES, counts, supported.data());
+    return std::find(supported.begin(), supported.end(), GLint(count)) != supported.end();
 }
 
 GlDevice::~GlDevice() {
@@ -186,19 +246,8 @@ HRESULT GlDevice::CheckMultisampleQualityLevels(DXGI_FORMAT Format, UINT SampleC
     *pNumQualityLevels = 0;
     const TextureFormat* format = FindTextureFormat(Format);
     if (!format || format->compressed || SampleCount == 0) return S_OK;
-    if (SampleCount == 1) {
+    if (SampleCount == 1 || SupportsSamples(TextureInternalFormat(*format, D3D11_BIND_DEPTH_STENCIL), SampleCount))
         *pNumQualityLevels = 1;
-        return S_OK;
-    }
-    GLint count = 0;
-    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, TextureInternalFormat(*format, D3D11_BIND_DEPTH_STENCIL),
-                          GL_NUM_SAMPLE_COUNTS, 1, &count);
-    std::vector<GLint> counts(size_t(count > 0 ? count : 0));
-    if (count > 0)
-        glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, TextureInternalFormat(*format, D3D11_BIND_DEPTH_STENCIL),
-                              GL_SAMPLES, count, counts.data());
-    for (GLint c : counts)
-        if (UINT(c) == SampleCount) *pNumQualityLevels = 1;
     return S_OK;
 }
 
@@ -240,8 +289,14 @@ HRESULT D3D11CreateDevice(IDXGIAdapter* pAdapter, D3D_DRIVER_TYPE DriverType, HM
     }
     if (!found) return DXGI_ERROR_UNSUPPORTED;
 
+#ifdef NDEBUG
+    const bool debugBuild = false;
+#else
+    const bool debugBuild = true;
+#endif
     const char* error = "";
-    vellgl::GlDevice* device = vellgl::GlDevice::Create(chosen, &error);
+    vellgl::GlDevice* device =
+        vellgl::GlDevice::Create(chosen, debugBuild || (Flags & D3D11_CREATE_DEVICE_DEBUG), &error);
     if (!device) {
         SDL_Log("D3D11CreateDevice: %s: %s", error, SDL_GetError());
         return E_FAIL;

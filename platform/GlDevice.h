@@ -1,8 +1,12 @@
 // The device: owns the OpenGL 4.5 core context (made on a hidden SDL window) and the
 // immediate context, and creates every resource, view, shader and state object.
 #pragma once
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/d3d11.h"
 
@@ -13,10 +17,12 @@ namespace vellgl {
 class GlContext;
 
 struct GlLimits {
-    int maxSamples = 1;
+    UINT maxTextureSize = 16384; // D3D11's limit, or the driver's when smaller
+    UINT vertexSlots = D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; // likewise
     float maxAnisotropy = 1.0f;
     bool anisotropic = false;
     bool polygonOffsetClamp = false;
+    bool s3tc = false; // the BC1-BC3 formats
 };
 
 // Reference counting follows D3D11: the public count covers the device and its immediate
@@ -25,8 +31,9 @@ struct GlLimits {
 // context lets go of its bindings, and the device is destroyed once no child remains.
 class GlDevice final : public ID3D11Device {
 public:
-    // Creates the GL context; returns null and fills `error` with a reason on failure.
-    static GlDevice* Create(D3D_FEATURE_LEVEL featureLevel, const char** error);
+    // Creates the GL context; returns null and fills `error` with a reason on failure. With
+    // `debug` GL's own error messages reach ReportOnce.
+    static GlDevice* Create(D3D_FEATURE_LEVEL featureLevel, bool debug, const char** error);
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG AddRef() override;
@@ -74,6 +81,12 @@ public:
 
     GlContext* Context() { return context.get(); }
     const GlLimits& Limits() const { return limits; }
+    // Whether GL stores `internalFormat` multisampled with `count` samples.
+    bool SupportsSamples(GLenum internalFormat, UINT count) const;
+    // Writes a problem to standard error, the first time it occurs only.
+    void ReportOnce(const std::string& message);
+    // True once GL has reported that the context was reset (lost); stays true.
+    bool Lost();
     // A fresh number for each shader, used as a cache key that is never reused.
     uint64_t NextSerial() { return ++serial; }
 
@@ -87,6 +100,8 @@ private:
     GlDevice() = default;
     ~GlDevice();
     void DestroyIfUnused();
+    bool CreateGlContext(bool debug);
+    void ReadLimits();
 
     ULONG publicRefs = 1;
     ULONG childRefs = 0;
@@ -98,6 +113,8 @@ private:
     std::unique_ptr<GlContext> context;
     GlLimits limits;
     uint64_t serial = 0;
+    std::set<std::string> reported;
+    bool lost = false;
 };
 
 } // namespace vellgl

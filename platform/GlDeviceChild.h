@@ -1,5 +1,8 @@
 // Base of every object a GlDevice creates: reference counted, keeps its device (and with
-// it the GL context) alive, and answers QueryInterface for its interface chain.
+// it the GL context) alive, answers QueryInterface for its interface chain, and carries a
+// serial number that no other object of the device ever gets. The context's caches of
+// applied GL state key on serials: GL reuses the name of a deleted object, so a name
+// cannot tell a new object from the one it replaced.
 #pragma once
 #include <type_traits>
 
@@ -10,7 +13,7 @@ namespace vellgl {
 template <typename Interface>
 class DeviceChild : public RefCounted<Interface> {
 public:
-    explicit DeviceChild(GlDevice* owner) : device(owner) { device->AddChild(); }
+    explicit DeviceChild(GlDevice* owner) : device(owner), serial(owner->NextSerial()) { device->AddChild(); }
     ~DeviceChild() override { device->ReleaseChild(); }
 
     ULONG Release() override {
@@ -40,8 +43,13 @@ public:
         return S_OK;
     }
 
+    uint64_t Serial() const { return serial; }
+
 protected:
     GlDevice* device;
+
+private:
+    uint64_t serial;
 };
 
 // Keeps a counted reference in `slot`: takes one on the new object, drops the old one.

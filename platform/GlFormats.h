@@ -40,4 +40,7 @@ struct VertexFormat {
 // Null for a format vertex inputs cannot use.
 const VertexFormat* FindVertexFormat(DXGI_FORMAT format);
 
+// D3D11's largest vertex: no stride is longer and no element ends beyond it.
+constexpr UINT kMaxVertexBytes = 2048;
+
 } // namespace vellgl

@@ -4,16 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ImageData.h"
+
 namespace vellgl {
 namespace {
-
-UINT FullMipCount(UINT width, UINT height) {
-    UINT levels = 1;
-    for (UINT size = std::max(width, height); size > 1; size >>= 1) ++levels;
-    return levels;
-}
-
-bool IsPowerOfTwo(UINT v) { return v && !(v & (v - 1)); }
 
 // Copies `rows` rows of `rowBytes` from a source laid out with `pitch` bytes per row.
 void CopyRows(uint8_t* dst, const void* src, UINT pitch, UINT rowBytes, UINT rows) {
@@ -149,20 +143,25 @@ HRESULT GlTexture2D::Create(GlDevice* device, const D3D11_TEXTURE2D_DESC* pDesc,
     if (!pDesc) return E_INVALIDARG;
     D3D11_TEXTURE2D_DESC d = *pDesc;
     const TextureFormat* fmt = FindTextureFormat(d.Format);
-    if (!fmt || d.Width == 0 || d.Height == 0 || d.Width > 16384 || d.Height > 16384 ||
-        d.ArraySize != 1 || d.MiscFlags != 0)
+    const UINT maxSize = device->Limits().maxTextureSize;
+    if (!fmt || d.Width == 0 || d.Height == 0 || d.Width > maxSize || d.Height > maxSize || d.ArraySize != 1 ||
+        d.MiscFlags != 0)
         return E_INVALIDARG;
+    if (fmt->compressed && !device->Limits().s3tc) {
+        device->ReportOnce("BC1-BC3 textures need GL_EXT_texture_compression_s3tc, which this GL driver lacks; "
+                           "such textures are refused");
+        return E_INVALIDARG;
+    }
+    const UINT binds = d.BindFlags;
     const UINT samples = d.SampleDesc.Count;
     if (samples == 0 || d.SampleDesc.Quality != 0) return E_INVALIDARG;
     const UINT fullLevels = FullMipCount(d.Width, d.Height);
     if (d.MipLevels == 0) d.MipLevels = samples > 1 ? 1 : fullLevels;
     if (d.MipLevels > fullLevels) return E_INVALIDARG;
-    if (samples > 1 && (!IsPowerOfTwo(samples) || int(samples) > device->Limits().maxSamples ||
-                        d.MipLevels != 1 || pInitialData || fmt->compressed ||
-                        d.Usage != D3D11_USAGE_DEFAULT))
+    if (samples > 1 && (d.MipLevels != 1 || pInitialData || fmt->compressed || d.Usage != D3D11_USAGE_DEFAULT ||
+                        !device->SupportsSamples(TextureInternalFormat(*fmt, binds), samples)))
         return E_INVALIDARG;
 
-    const UINT binds = d.BindFlags;
     if (binds & ~(D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL))
         return E_INVALIDARG;
     const bool depthCapable = fmt->depth || fmt->typeless;

@@ -48,14 +48,13 @@ HRESULT GlShader<Interface>::Create(GlDevice* device, const void* code, SIZE_T s
     GlShader* shader = new GlShader(device);
     shader->info = std::move(info);
     shader->program = program;
-    shader->serial = device->NextSerial();
     *pp = shader;
     return S_OK;
 }
 
 template <typename Interface>
 GlShader<Interface>::~GlShader() {
-    this->device->Context()->ForgetShader(serial);
+    this->device->Context()->ForgetShader(this->Serial());
     glDeleteProgram(program);
 }
 
@@ -65,26 +64,27 @@ template class GlShader<ID3D11PixelShader>;
 // ---------------------------------------------------------------------------------------
 HRESULT GlInputLayout::Create(GlDevice* device, const D3D11_INPUT_ELEMENT_DESC* descs, UINT count,
                               const void* code, SIZE_T size, ID3D11InputLayout** pp) {
-    if (!descs || count == 0 || count > 32) return E_INVALIDARG;
+    constexpr UINT kMaxElements = 32; // D3D11's
+    if (!descs || count == 0 || count > kMaxElements) return E_INVALIDARG;
     TranslatedShader shader;
     if (!code || !DeserializeShader(code, size, &shader) || shader.stage != ShaderStage::Vertex)
         return E_INVALIDARG;
 
-    GLint maxBindings = 16;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIB_BINDINGS, &maxBindings);
+    const UINT slots = device->Limits().vertexSlots;
     std::vector<Element> elements;
-    UINT nextOffset[32] = {};
+    UINT nextOffset[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
     for (UINT i = 0; i < count; ++i) {
         const D3D11_INPUT_ELEMENT_DESC& d = descs[i];
         const VertexFormat* format = FindVertexFormat(d.Format);
-        if (!d.SemanticName || !format || d.InputSlot >= UINT(maxBindings)) return E_INVALIDARG;
+        if (!d.SemanticName || !format || d.InputSlot >= slots) return E_INVALIDARG;
         const bool perInstance = d.InputSlotClass == D3D11_INPUT_PER_INSTANCE_DATA;
         if (!perInstance && (d.InputSlotClass != D3D11_INPUT_PER_VERTEX_DATA || d.InstanceDataStepRate != 0))
             return E_INVALIDARG;
-        Element e{Upper(d.SemanticName), d.SemanticIndex, format, d.InputSlot,
-                  d.AlignedByteOffset == D3D11_APPEND_ALIGNED_ELEMENT ? nextOffset[d.InputSlot]
-                                                                       : d.AlignedByteOffset,
-                  perInstance, d.InstanceDataStepRate};
+        const UINT offset =
+            d.AlignedByteOffset == D3D11_APPEND_ALIGNED_ELEMENT ? nextOffset[d.InputSlot] : d.AlignedByteOffset;
+        if (offset > kMaxVertexBytes - format->bytes) return E_INVALIDARG;
+        Element e{Upper(d.SemanticName), d.SemanticIndex, format, d.InputSlot, offset, perInstance,
+                  d.InstanceDataStepRate};
         for (const Element& other : elements) {
             if (other.semantic == e.semantic && other.semanticIndex == e.semanticIndex) return E_INVALIDARG;
             // One slot feeds either vertices or instances, at one rate.
@@ -97,12 +97,9 @@ HRESULT GlInputLayout::Create(GlDevice* device, const D3D11_INPUT_ELEMENT_DESC* 
 
     GlInputLayout* layout = new GlInputLayout(device);
     layout->elements = std::move(elements);
-    for (const ShaderInput& input : shader.inputs) {
-        const Element* e = layout->Find(input);
-        if (!e || e->format->integer != input.isUint) {
-            delete layout;
-            return E_INVALIDARG;
-        }
+    if (!layout->Feeds(shader)) {
+        delete layout;
+        return E_INVALIDARG;
     }
     if (!pp) {
         delete layout;
@@ -116,26 +113,29 @@ GlInputLayout::~GlInputLayout() {
     for (auto& entry : arrays) glDeleteVertexArrays(1, &entry.second.name);
 }
 
-const GlInputLayout::Element* GlInputLayout::Find(const ShaderInput& input) const {
+const GlInputLayout::Element* GlInputLayout::Match(const ShaderInput& input) const {
     const std::string semantic = Upper(input.semantic.c_str());
     for (const Element& e : elements)
-        if (e.semantic == semantic && e.semanticIndex == input.semanticIndex) return &e;
+        if (e.semantic == semantic && e.semanticIndex == input.semanticIndex)
+            return e.format->integer == input.isUint ? &e : nullptr;
     return nullptr;
 }
 
-GLuint GlInputLayout::VertexArrayFor(const GlVertexShader* shader, const std::vector<UINT>** slots) {
+bool GlInputLayout::Feeds(const TranslatedShader& shader) const {
+    for (const ShaderInput& input : shader.inputs)
+        if (!Match(input)) return false;
+    return true;
+}
+
+GlVertexArray* GlInputLayout::VertexArrayFor(const GlVertexShader* shader) {
     auto found = arrays.find(shader->Serial());
     if (found == arrays.end()) {
-        VertexArray array{0, {}};
-        bool complete = true;
-        for (const ShaderInput& input : shader->Info().inputs) {
-            const Element* e = Find(input);
-            if (!e || e->format->integer != input.isUint) complete = false;
-        }
-        if (complete) {
+        GlVertexArray array;
+        if (Feeds(shader->Info())) {
             glCreateVertexArrays(1, &array.name);
+            array.serial = device->NextSerial();
             for (const ShaderInput& input : shader->Info().inputs) {
-                const Element* e = Find(input);
+                const Element* e = Match(input);
                 const GLuint location = input.location;
                 glEnableVertexArrayAttrib(array.name, location);
                 if (e->format->integer)
@@ -151,13 +151,13 @@ GLuint GlInputLayout::VertexArrayFor(const GlVertexShader* shader, const std::ve
                 if (std::find(array.slots.begin(), array.slots.end(), e->slot) == array.slots.end())
                     array.slots.push_back(e->slot);
             }
+            array.bound.resize(array.slots.size());
         } else {
-            std::fprintf(stderr, "input layout lacks an input the vertex shader reads; draws skipped\n");
+            device->ReportOnce("input layout lacks an input the vertex shader reads; draws skipped");
         }
         found = arrays.emplace(shader->Serial(), std::move(array)).first;
     }
-    *slots = &found->second.slots;
-    return found->second.name;
+    return found->second.name ? &found->second : nullptr;
 }
 
 } // namespace vellgl

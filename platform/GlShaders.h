@@ -22,23 +22,44 @@ public:
     ~GlShader() override;
 
     GLuint Program() const { return program; }
-    uint64_t Serial() const { return serial; }
     const TranslatedShader& Info() const { return info; }
 
 private:
     explicit GlShader(GlDevice* device) : DeviceChild<Interface>(device) {}
     TranslatedShader info;
     GLuint program = 0;
-    uint64_t serial = 0;
 };
 
 using GlVertexShader = GlShader<ID3D11VertexShader>;
 using GlPixelShader = GlShader<ID3D11PixelShader>;
 
+// What one input slot of a vertex array is set to in GL: the buffer (by serial), offset
+// and stride.
+struct VertexBufferBinding {
+    uint64_t buffer = 0;
+    UINT offset = 0;
+    UINT stride = 0;
+    bool operator==(const VertexBufferBinding& o) const {
+        return buffer == o.buffer && offset == o.offset && stride == o.stride;
+    }
+};
+
+// A GL vertex array: the input slots it reads, with what each is set to in GL (changed by
+// the context, which skips a setting the array already has), and its index buffer.
+struct GlVertexArray {
+    GLuint name = 0;
+    uint64_t serial = 0; // never reused, unlike the name
+    std::vector<UINT> slots;
+    std::vector<VertexBufferBinding> bound; // one per entry of slots
+    uint64_t indexBuffer = 0;               // serial
+};
+
 class GlInputLayout final : public DeviceChild<ID3D11InputLayout> {
 public:
     // Every input the shader in `code` reads must be among the elements, with a format of
-    // the same kind (integer or not); elements the shader does not read are allowed.
+    // the same kind (integer or not); elements the shader does not read are allowed. Up to
+    // 32 elements; each lies within D3D's 2048-byte vertex and reads an input slot the
+    // device has.
     static HRESULT Create(GlDevice* device, const D3D11_INPUT_ELEMENT_DESC* elements, UINT count,
                           const void* code, SIZE_T size, ID3D11InputLayout** pp);
     ~GlInputLayout() override;
@@ -54,20 +75,18 @@ public:
     };
 
     // The vertex array for `shader` (a layout may serve several vertex shaders that read
-    // the same inputs at different locations); 0 when the shader reads an input this
-    // layout lacks. `*slots` receives the input slots the array reads.
-    GLuint VertexArrayFor(const GlVertexShader* shader, const std::vector<UINT>** slots);
+    // the same inputs at different locations); null when the shader reads an input this
+    // layout lacks.
+    GlVertexArray* VertexArrayFor(const GlVertexShader* shader);
 
 private:
     explicit GlInputLayout(GlDevice* device) : DeviceChild(device) {}
-    const Element* Find(const ShaderInput& input) const;
+    // The element that feeds `input`: same semantic, and integer exactly when the input is.
+    const Element* Match(const ShaderInput& input) const;
+    bool Feeds(const TranslatedShader& shader) const;
 
-    struct VertexArray {
-        GLuint name;
-        std::vector<UINT> slots;
-    };
     std::vector<Element> elements;
-    std::unordered_map<uint64_t, VertexArray> arrays; // by vertex-shader serial
+    std::unordered_map<uint64_t, GlVertexArray> arrays; // by vertex-shader serial, 0 name: incomplete
 };
 
 } // namespace vellgl

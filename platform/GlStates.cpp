@@ -113,19 +113,37 @@ HRESULT GlBlendState::Create(GlDevice* device, const D3D11_BLEND_DESC* pDesc, ID
     return S_OK;
 }
 
+namespace {
+
+void ApplyTargetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& rt) {
+    if (rt.BlendEnable) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
+                            BlendFactor(rt.DestBlendAlpha));
+        glBlendEquationSeparate(BlendOp(rt.BlendOp), BlendOp(rt.BlendOpAlpha));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    const UINT m = rt.RenderTargetWriteMask;
+    glColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+}
+
+} // namespace
+
 void GlBlendState::Apply(const GlBlendState* state) {
     if (state && state->desc.AlphaToCoverageEnable)
         glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     else
         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    for (GLuint i = 0; i < 8; ++i) {
-        if (!state) {
-            glDisablei(GL_BLEND, i);
-            glColorMaski(i, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            continue;
-        }
-        const D3D11_RENDER_TARGET_BLEND_DESC& rt =
-            state->desc.RenderTarget[state->desc.IndependentBlendEnable ? i : 0];
+    if (!state || !state->desc.IndependentBlendEnable) {
+        // One setting for every target: GL's calls without an index set all draw buffers.
+        D3D11_RENDER_TARGET_BLEND_DESC defaults{};
+        defaults.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+        ApplyTargetBlend(state ? state->desc.RenderTarget[0] : defaults);
+        return;
+    }
+    for (GLuint i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        const D3D11_RENDER_TARGET_BLEND_DESC& rt = state->desc.RenderTarget[i];
         if (rt.BlendEnable) {
             glEnablei(GL_BLEND, i);
             glBlendFuncSeparatei(i, BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend),
@@ -134,9 +152,19 @@ void GlBlendState::Apply(const GlBlendState* state) {
         } else {
             glDisablei(GL_BLEND, i);
         }
-        UINT m = rt.RenderTargetWriteMask;
+        const UINT m = rt.RenderTargetWriteMask;
         glColorMaski(i, (m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
     }
+}
+
+bool GlBlendState::MasksColour(const GlBlendState* state) {
+    if (!state) return false;
+    const UINT targets = state->desc.IndependentBlendEnable ? D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT : 1;
+    for (UINT i = 0; i < targets; ++i)
+        if ((state->desc.RenderTarget[i].RenderTargetWriteMask & D3D11_COLOR_WRITE_ENABLE_ALL) !=
+            D3D11_COLOR_WRITE_ENABLE_ALL)
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -203,30 +231,40 @@ HRESULT GlDepthStencilState::Create(GlDevice* device, const D3D11_DEPTH_STENCIL_
     return S_OK;
 }
 
+bool GlDepthStencilState::MasksWrites(const GlDepthStencilState* state) {
+    if (!state) return false;
+    const D3D11_DEPTH_STENCIL_DESC& d = state->desc;
+    return (d.DepthEnable && d.DepthWriteMask != D3D11_DEPTH_WRITE_MASK_ALL) ||
+           (d.StencilEnable && d.StencilWriteMask != 0xFF);
+}
+
+// Write masks are set even where a test is off (which alone keeps the buffer unwritten), so
+// that GL's masks always follow from the state and MasksWrites tells them.
 void GlDepthStencilState::Apply(const GlDepthStencilState* state, UINT stencilRef) {
     if (!state) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
         return;
     }
     const D3D11_DEPTH_STENCIL_DESC& d = state->desc;
     if (d.DepthEnable) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(d.DepthFunc));
-        glDepthMask(d.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    glDepthMask(!d.DepthEnable || d.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL);
     if (d.StencilEnable) {
         glEnable(GL_STENCIL_TEST);
         ApplyStencilFace(GL_FRONT, d.FrontFace, stencilRef, d.StencilReadMask);
         ApplyStencilFace(GL_BACK, d.BackFace, stencilRef, d.StencilReadMask);
-        glStencilMask(d.StencilWriteMask);
     } else {
         glDisable(GL_STENCIL_TEST);
     }
+    glStencilMask(d.StencilEnable ? d.StencilWriteMask : 0xFF);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -242,6 +280,7 @@ HRESULT GlSamplerState::Create(GlDevice* device, const D3D11_SAMPLER_DESC* pDesc
     if (!pp) return S_FALSE;
 
     GlSamplerState* sampler = new GlSamplerState(device);
+    sampler->compares = comparison;
     glCreateSamplers(1, &sampler->name);
     const GLuint s = sampler->name;
     const bool minLinear = filter & 0x10, magLinear = filter & 0x04, mipLinear = filter & 0x01;

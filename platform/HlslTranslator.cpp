@@ -9,6 +9,8 @@
 
 #include <cctype>
 
+#include "platform/d3d11.h"
+
 namespace vellgl {
 namespace {
 
@@ -301,8 +303,13 @@ bool RecordUniformBlocks(spvc_compiler compiler, const spvc_reflected_resource* 
         const char* typeName = spvc_compiler_get_name(compiler, list[i].base_type_id);
         block.name = typeName && *typeName ? typeName : list[i].name;
         block.cbufferRegister = spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding);
-        block.binding = stage == ShaderStage::Vertex ? block.cbufferRegister
-                                                     : kPixelBlockBase + block.cbufferRegister;
+        if (block.cbufferRegister >= D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT) {
+            AppendLog(where + ": cbuffer " + block.name + ": register b" +
+                          std::to_string(block.cbufferRegister) + " is beyond the stage's slots",
+                      messages);
+            return false;
+        }
+        block.binding = UniformBinding(stage, block.cbufferRegister);
         spvc_type type = spvc_compiler_get_type_handle(compiler, list[i].base_type_id);
         size_t size = 0;
         if (spvc_compiler_get_declared_struct_size(compiler, type, &size) != SPVC_SUCCESS) {
@@ -346,16 +353,27 @@ bool CombineSamplers(spvc_compiler compiler, ShaderStage stage, const std::strin
         AppendLog(where + ": combined samplers unavailable", messages);
         return false;
     }
-    const uint32_t base = stage == ShaderStage::Pixel ? 0 : kVertexUnitBase;
+    if (count > kUnitsPerStage) {
+        AppendLog(where + ": " + std::to_string(count) + " texture-sampler pairs, more than the " +
+                      std::to_string(kUnitsPerStage) + " texture units of a stage",
+                  messages);
+        return false;
+    }
     for (size_t i = 0; i < count; ++i) {
         CombinedSampler sampler;
-        sampler.unit = base + static_cast<uint32_t>(i);
+        sampler.unit = TextureUnit(stage, static_cast<uint32_t>(i));
         sampler.textureRegister =
             spvc_compiler_get_decoration(compiler, pairs[i].image_id, SpvDecorationBinding);
         sampler.samplerRegister =
             pairs[i].sampler_id == dummy
                 ? kNoSampler
                 : spvc_compiler_get_decoration(compiler, pairs[i].sampler_id, SpvDecorationBinding);
+        if (sampler.textureRegister >= D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT ||
+            (sampler.samplerRegister != kNoSampler &&
+             sampler.samplerRegister >= D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT)) {
+            AppendLog(where + ": texture or sampler register beyond the stage's slots", messages);
+            return false;
+        }
         sampler.comparison = false; // known only once the code has been generated
         spvc_compiler_unset_decoration(compiler, pairs[i].combined_id, SpvDecorationDescriptorSet);
         spvc_compiler_set_decoration(compiler, pairs[i].combined_id, SpvDecorationBinding,

@@ -45,13 +45,27 @@ struct TranslatedShader {
     std::vector<UniformBlock> blocks;
 };
 
-// GL binding points: vertex-stage cbuffer bN uses binding N, pixel-stage bN uses
-// kPixelBlockBase + N. Texture units: pixel stage from 0, vertex stage from kVertexUnitBase.
+// The binding model: where D3D's per-stage registers land in GL's single namespaces. The
+// translator writes these numbers into the generated code and the blob's tables
+// (UniformBlock::binding, CombinedSampler::unit); the device binds by those tables alone.
+// Vertex-stage cbuffer bN uses binding N, pixel-stage bN uses kPixelBlockBase + N. Each
+// stage has kUnitsPerStage texture units: pixel from 0, vertex from kVertexUnitBase.
 constexpr uint32_t kPixelBlockBase = 16;
-constexpr uint32_t kVertexUnitBase = 16;
+constexpr uint32_t kUniformBindings = 2 * kPixelBlockBase;
+constexpr uint32_t kUnitsPerStage = 16;
+constexpr uint32_t kVertexUnitBase = kUnitsPerStage;
+constexpr uint32_t kTextureUnits = 2 * kUnitsPerStage;
 // samplerRegister of a combined sampler whose texture is only fetched (Texture2D.Load): no
 // sampler state applies to it.
 constexpr uint32_t kNoSampler = 0xFFFFFFFFu;
+
+constexpr uint32_t UniformBinding(ShaderStage stage, uint32_t cbufferRegister) {
+    return stage == ShaderStage::Vertex ? cbufferRegister : kPixelBlockBase + cbufferRegister;
+}
+// The unit of a stage's index-th combined sampler (index < kUnitsPerStage).
+constexpr uint32_t TextureUnit(ShaderStage stage, uint32_t index) {
+    return stage == ShaderStage::Pixel ? index : kVertexUnitBase + index;
+}
 
 // Translates entry point `entry` of `source` for `profile` ("vs_5_0", "ps_4_0", ...).
 // Returns false on failure; `messages` receives every compiler message, warnings included.

@@ -1,5 +1,7 @@
 #include "platform/NativePath.h"
 
+#include <cstdio>
+
 std::string NativePath(const wchar_t* path) {
     std::string out;
     for (; *path; ++path) {
@@ -22,4 +24,15 @@ std::string NativePath(const wchar_t* path) {
         }
     }
     return out;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }

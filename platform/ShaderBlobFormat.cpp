@@ -1,9 +1,11 @@
 // The byte form of a translated shader inside a compiled-code blob:
 //   "VSH" 1 (magic and format version), payload size, FNV-1a checksum of the payload, payload.
 // The payload holds the stage, the GLSL text and the binding tables, every count and string
-// length as a little-endian u32. Reading checks every length against the bytes left, so a
-// damaged blob is rejected and never read past its end.
+// length as a little-endian u32. Reading checks every length against the bytes left and
+// every unit, binding and register against the binding model's ranges, so a damaged blob is
+// rejected and never read past its end, nor makes the device index past its slot tables.
 #include "platform/HlslTranslator.h"
+#include "platform/d3d11.h"
 
 #include <cstring>
 
@@ -89,6 +91,9 @@ bool ReadPayload(Reader* r, TranslatedShader* out) {
         if (!r->U32(&s.unit) || !r->U32(&s.textureRegister) || !r->U32(&s.samplerRegister) ||
             !r->Bool(&s.comparison))
             return false;
+        if (s.unit >= kTextureUnits || s.textureRegister >= D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT ||
+            (s.samplerRegister != kNoSampler && s.samplerRegister >= D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT))
+            return false;
     }
     if (!r->Count(20, &count)) return false;
     out->blocks.resize(count);
@@ -96,6 +101,8 @@ bool ReadPayload(Reader* r, TranslatedShader* out) {
         uint32_t members;
         if (!r->Str(&b.name) || !r->U32(&b.cbufferRegister) || !r->U32(&b.binding) ||
             !r->U32(&b.size) || !r->Count(8, &members))
+            return false;
+        if (b.cbufferRegister >= D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT || b.binding >= kUniformBindings)
             return false;
         b.members.resize(members);
         for (UniformBlockMember& m : b.members) {

@@ -22,17 +22,6 @@ namespace {
 // The file the call names does not exist or cannot be read.
 constexpr HRESULT kFileNotFound = HRESULT(0x887C0002);
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 bool DecodePicture(const std::vector<uint8_t>& bytes, vellgl::ImageData* image, std::string* error) {
     if (bytes.size() > size_t(INT32_MAX)) {
         *error = "picture file too large";

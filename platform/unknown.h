@@ -30,6 +30,8 @@ public:
         *ppvObject = nullptr;
         return E_NOINTERFACE;
     }
+    // The references currently held.
+    ULONG References() const { return refCount; }
 
 private:
     ULONG refCount = 1;

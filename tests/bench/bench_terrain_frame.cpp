@@ -4,7 +4,8 @@
 // waits for the finished picture by reading it back. Run from the build folder.
 // The untextured variants shade the ground with the plain lit program instead of the
 // ground's own (no atlas, normal-map or shadow-map reads): the rest of the frame, which
-// bounds the frame rate whatever the ground program costs.
+// bounds the frame rate whatever the ground program costs. The counter gl_calls is the
+// number of OpenGL calls the device layer makes for one frame.
 #include "app/Errors.h"
 #include "app/InputState.h"
 #include "core/Const.h"
@@ -12,6 +13,7 @@
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "tests/gpu/FrameTargets.h"
+#include "tests/gpu/GlCallCounter.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
@@ -112,6 +114,12 @@ void BM_TerrainFrame(benchmark::State& state) {
     ID3D11PixelShader* const groundPrograms[2] = {Mediator::pPSTerrain, Mediator::pPSTerrainNoShadow};
     if (!textured) Mediator::pPSTerrain = Mediator::pPSTerrainNoShadow = Mediator::pPSPosNor;
     scene.Frame(shadows); // compiles the programs
+    uint64_t glCalls = 0;
+    {
+        GlCallCounter counter;
+        scene.Frame(shadows);
+        glCalls = counter.Total();
+    }
     for (auto _ : state) {
         if (!scene.Frame(shadows)) {
             state.SkipWithError("drawing failed");
@@ -119,6 +127,7 @@ void BM_TerrainFrame(benchmark::State& state) {
         }
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["gl_calls"] = double(glCalls);
     Mediator::pPSTerrain = groundPrograms[0];
     Mediator::pPSTerrainNoShadow = groundPrograms[1];
     Const::shadows = true;

@@ -38,8 +38,8 @@ class GpuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         D3D_FEATURE_LEVEL level{};
-        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_SINGLETHREADED,
-                                    nullptr, 0, D3D11_SDK_VERSION, &dev, &level, &ctx),
+        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, deviceFlags, nullptr, 0,
+                                    D3D11_SDK_VERSION, &dev, &level, &ctx),
                   S_OK);
     }
 
@@ -161,6 +161,8 @@ protected:
         SafeRelease(colour);
     }
 
+    // A derived fixture may add D3D11_CREATE_DEVICE_DEBUG before SetUp.
+    UINT deviceFlags = D3D11_CREATE_DEVICE_SINGLETHREADED;
     ID3D11Device* dev = nullptr;
     ID3D11DeviceContext* ctx = nullptr;
     ID3D11Texture2D* colour = nullptr;

@@ -1,9 +1,11 @@
 // The DXGI side: adapter, output and display modes, and a swap chain on a game window that
-// presents its back buffer into the window, top row at the top, and refuses to resize
-// while a view of the old buffer is still held.
+// presents its back buffer into the window, top row at the top, refuses to resize while a
+// view of the old buffer is still held (or to a size the device cannot make) without
+// changing anything, and reports a lost device.
 #include <epoxy/gl.h>
 
 #include "platform/win32.h"
+#include "tests/gpu/GlOverride.h"
 #include "tests/gpu/GpuFixture.h"
 
 namespace {
@@ -186,6 +188,67 @@ TEST_F(DeviceSwapChain, ResizeWaitsForHeldViewsButNotForBindings) {
     EXPECT_EQ(chain->Present(1, 0), S_OK);
     newView->Release();
     buffer->Release();
+}
+
+// A refused ResizeBuffers leaves the old buffer in place, still bound and drawn into, and
+// the swap chain answers every call as before; a later resize of a possible size succeeds.
+TEST_F(DeviceSwapChain, ARefusedResizeChangesNothing) {
+    OpenWindow(96, 64);
+    const struct {
+        const char* name;
+        bool viewHeld;
+        UINT width, height;
+    } kCases[] = {{"a view still held", true, 48, 32}, {"a size beyond the device", false, 20000, 64}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SafeRelease(chain);
+        ASSERT_EQ(MakeChain(clientW, clientH), S_OK);
+        ID3D11RenderTargetView* view = BackBufferView();
+        ctx->OMSetRenderTargets(1, &view, nullptr);
+        D3D11_VIEWPORT vp{0, 0, float(clientW), float(clientH), 0, 1};
+        ctx->RSSetViewports(1, &vp);
+        if (!c.viewHeld) SafeRelease(view); // the binding alone keeps it
+        EXPECT_EQ(chain->ResizeBuffers(1, c.width, c.height, DXGI_FORMAT_R8G8B8A8_UNORM, 0), DXGI_ERROR_INVALID_CALL);
+
+        DXGI_SWAP_CHAIN_DESC desc{};
+        ASSERT_EQ(chain->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.BufferDesc.Width, clientW);
+        EXPECT_EQ(desc.BufferDesc.Height, clientH);
+        ID3D11Texture2D* buffer = nullptr;
+        ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&buffer)), S_OK);
+        // The binding survived the refusal: a draw still lands in the old buffer.
+        const float green[4] = {0, 1, 0, 1};
+        ID3D11RenderTargetView* clearView = view ? view : BackBufferView();
+        ctx->ClearRenderTargetView(clearView, green);
+        if (!view) clearView->Release();
+        PaintTopHalfRed();
+        const std::vector<Rgba> read = ReadTexture(buffer, clientW, clientH);
+        ASSERT_EQ(read.size(), size_t(clientW) * clientH);
+        EXPECT_TRUE(Near(read[size_t(clientW) + clientW / 2], 255, 0, 0, 255)) << read[size_t(clientW) + clientW / 2];
+        EXPECT_TRUE(Near(read[size_t(clientH - 2) * clientW], 0, 255, 0, 255)) << read[size_t(clientH - 2) * clientW];
+        EXPECT_EQ(chain->Present(0, 0), S_OK);
+        buffer->Release();
+
+        ctx->OMSetRenderTargets(0, nullptr, nullptr);
+        SafeRelease(view);
+        ASSERT_EQ(chain->ResizeBuffers(1, 48, 32, DXGI_FORMAT_R8G8B8A8_UNORM, 0), S_OK);
+        ASSERT_EQ(chain->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.BufferDesc.Width, 48u);
+        EXPECT_EQ(chain->Present(0, 0), S_OK);
+    }
+}
+
+TEST_F(DeviceSwapChain, PresentReportsALostDeviceFromThenOn) {
+    OpenWindow(64, 64);
+    ASSERT_EQ(MakeChain(0, 0), S_OK);
+    ASSERT_EQ(chain->Present(0, 0), S_OK);
+    {
+        // What GL answers once the context has been reset.
+        GlOverride<&epoxy_glGetGraphicsResetStatus> reset("glGetGraphicsResetStatus",
+                                                          []() -> GLenum { return GL_UNKNOWN_CONTEXT_RESET; });
+        EXPECT_EQ(chain->Present(0, 0), DXGI_ERROR_DEVICE_REMOVED);
+    }
+    EXPECT_EQ(chain->Present(0, 0), DXGI_ERROR_DEVICE_REMOVED);
 }
 
 // A read-back sees the colour clear issued just before it, with a depth clear in between,

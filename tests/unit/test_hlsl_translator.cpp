@@ -312,6 +312,16 @@ TEST(HlslTranslator, BothShaderModelsTranslateAlike) {
     }
 }
 
+// A pixel program that samples 17 textures: 17 combined samplers.
+std::string SeventeenPairs() {
+    std::string source = "SamplerState s : register(s0);\n", sum;
+    for (int i = 0; i < 17; ++i) {
+        source += "Texture2D t" + std::to_string(i) + " : register(t" + std::to_string(i) + ");\n";
+        sum += " + t" + std::to_string(i) + ".Sample(s, uv)";
+    }
+    return source + "float4 PSMain(float2 uv : TEXCOORD0) : SV_Target { return 0" + sum + "; }\n";
+}
+
 TEST(HlslTranslator, FailuresExplainThemselves) {
     const std::string good = "float4 VSMain(float3 p : POSITION) : SV_Position { return float4(p, 1); }";
     const struct {
@@ -339,6 +349,12 @@ TEST(HlslTranslator, FailuresExplainThemselves) {
          "O VSMain(float3 p : POSITION) { O o; o.pos = float4(p, 1);"
          " o.m = float4x4(o.pos, o.pos, o.pos, o.pos); o.t = o.pos; return o; }",
          "VSMain", "vs_5_0", "same interpolator location"},
+        {"more texture-sampler pairs than a stage has units", SeventeenPairs(), "PSMain", "ps_5_0",
+         "17 texture-sampler pairs"},
+        {"cbuffer register beyond the stage's slots",
+         "cbuffer c : register(b14) { float4 v; };\n"
+         "float4 VSMain(float3 p : POSITION) : SV_Position { return float4(p, 1) + v; }",
+         "VSMain", "vs_5_0", "register b14"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,6 +491,34 @@ TEST(ShaderBlobFormat, WellSealedButInconsistentContentsAreRejected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> blob = Wrap(c.payload);
+        TranslatedShader out;
+        EXPECT_EQ(DeserializeShader(blob.data(), blob.size(), &out), c.valid);
+    }
+}
+
+// The device indexes its slot tables with these numbers, so a blob that names a unit,
+// binding or register outside the binding model is no shader.
+TEST(ShaderBlobFormat, NumbersOutsideTheBindingModelAreRejected) {
+    const TranslatedShader rich = RichShader();
+    const struct {
+        const char* name;
+        void (*change)(TranslatedShader*);
+        bool valid;
+    } cases[] = {
+        {"as translated", [](TranslatedShader*) {}, true},
+        {"last texture unit", [](TranslatedShader* s) { s->samplers[0].unit = kTextureUnits - 1; }, true},
+        {"unit past the last", [](TranslatedShader* s) { s->samplers[0].unit = kTextureUnits; }, false},
+        {"texture register t128", [](TranslatedShader* s) { s->samplers[0].textureRegister = 128; }, false},
+        {"sampler register s16", [](TranslatedShader* s) { s->samplers[0].samplerRegister = 16; }, false},
+        {"fetch without a sampler", [](TranslatedShader* s) { s->samplers[0].samplerRegister = kNoSampler; }, true},
+        {"cbuffer register b14", [](TranslatedShader* s) { s->blocks[0].cbufferRegister = 14; }, false},
+        {"binding past the last", [](TranslatedShader* s) { s->blocks[0].binding = kUniformBindings; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TranslatedShader changed = rich;
+        c.change(&changed);
+        const std::vector<uint8_t> blob = SerializeShader(changed);
         TranslatedShader out;
         EXPECT_EQ(DeserializeShader(blob.data(), blob.size(), &out), c.valid);
     }
