@@ -2,6 +2,7 @@
 #include "tools/bake/BakeFiles.h"
 #include "tools/bake/TextureKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -223,6 +224,94 @@ Mesh Strip(const std::vector<Vec3>& points, const std::vector<float>& halfWidths
         }
     }
     return mesh;
+}
+
+Mesh Box(Vec3 lo, Vec3 hi, const UvRect& uv) {
+    Mesh mesh;
+    const float low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
+    for (int a = 0; a < 3; ++a) {
+        for (int side = 0; side < 2; ++side) {
+            float normal[3] = {0, 0, 0};
+            normal[a] = side ? 1.0f : -1.0f;
+            const Vec3 n{normal[0], normal[1], normal[2]};
+            const uint32_t first = uint32_t(mesh.vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                const float s = (k == 1 || k == 2) ? 1.0f : 0.0f, t = k >= 2 ? 1.0f : 0.0f;
+                float p[3];
+                p[a] = side ? high[a] : low[a];
+                p[(a + 1) % 3] = s > 0.0f ? high[(a + 1) % 3] : low[(a + 1) % 3];
+                p[(a + 2) % 3] = t > 0.0f ? high[(a + 2) % 3] : low[(a + 2) % 3];
+                mesh.AddVertex({p[0], p[1], p[2]}, n, uv.U(s), uv.V(t));
+            }
+            mesh.AddTriangle(first, first + 1, first + 2, n);
+            mesh.AddTriangle(first, first + 2, first + 3, n);
+        }
+    }
+    return mesh;
+}
+
+Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv) {
+    Mesh mesh;
+    const Vec3 axis = Normalize(rings.back().centre - rings.front().centre);
+    const Vec3 reference = std::fabs(axis.x) < 0.95f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    const Vec3 side = Normalize(reference - axis * Dot(reference, axis));
+    const Vec3 depth = Cross(axis, side);
+    const int count = int(rings.size());
+    for (int i = 0; i < count; ++i) {
+        const LoftRing& r = rings[size_t(i)];
+        // Slope of the surface along the axis, from the neighbouring rings.
+        const LoftRing& before = rings[size_t(std::max(i - 1, 0))];
+        const LoftRing& after = rings[size_t(std::min(i + 1, count - 1))];
+        const float run = std::sqrt(Dot(after.centre - before.centre, after.centre - before.centre));
+        for (int j = 0; j <= segments; ++j) {
+            const float a = 2.0f * kPi * float(j) / float(segments);
+            const float c = std::cos(a), s = std::sin(a);
+            const Vec3 out = side * (r.side * s) + depth * (r.depth * c);
+            // The ellipse's normal, tilted by the change of radius along the axis.
+            const float afterR = std::sqrt(after.side * after.side * s * s + after.depth * after.depth * c * c);
+            const float beforeR = std::sqrt(before.side * before.side * s * s + before.depth * before.depth * c * c);
+            Vec3 n = side * (s / std::max(r.side, 1e-4f)) + depth * (c / std::max(r.depth, 1e-4f));
+            n = Normalize(n) * std::max(run, 1e-4f) - axis * (afterR - beforeR);
+            mesh.AddVertex(r.centre + out, n, uv.U(float(j) / float(segments)),
+                           uv.V(float(i) / float(count - 1)));
+        }
+    }
+    const int columns = segments + 1;
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const uint32_t a = uint32_t(i * columns + j), b = a + 1, c = a + uint32_t(columns), d = c + 1;
+            const Vec3 mid = (rings[size_t(i)].centre + rings[size_t(i + 1)].centre) * 0.5f;
+            auto outside = [&](uint32_t k) {
+                const DirectX::XMFLOAT3& p = mesh.vertices[k].position;
+                return Vec3{p.x, p.y, p.z} - mid;
+            };
+            mesh.AddTriangle(a, b, c, outside(a) + outside(d));
+            mesh.AddTriangle(b, d, c, outside(a) + outside(d));
+        }
+    }
+    for (int end = 0; end < 2; ++end) {
+        const LoftRing& r = end == 0 ? rings.front() : rings.back();
+        const Vec3 n = end == 0 ? axis * -1.0f : axis;
+        const uint32_t centre = mesh.AddVertex(r.centre, n, uv.U(0.5f), uv.V(0.5f));
+        for (int j = 0; j < segments; ++j) {
+            const float a = 2.0f * kPi * float(j) / float(segments);
+            mesh.AddVertex(r.centre + side * (r.side * std::sin(a)) + depth * (r.depth * std::cos(a)), n,
+                           uv.U(0.5f + 0.5f * std::sin(a)), uv.V(0.5f + 0.5f * std::cos(a)));
+        }
+        for (int j = 0; j < segments; ++j) {
+            mesh.AddTriangle(centre, centre + 1 + uint32_t(j), centre + 1 + uint32_t((j + 1) % segments), n);
+        }
+    }
+    return mesh;
+}
+
+Mesh Segment(Vec3 a, Vec3 b, float sideA, float depthA, float sideB, float depthB, int segments,
+             const UvRect& uv) {
+    return Loft({{a, sideA, depthA}, {b, sideB, depthB}}, segments, uv);
+}
+
+Mesh Ellipsoid(Vec3 centre, Vec3 radii, int rings, int segments, const UvRect& uv) {
+    return Translated(Scaled(LumpySphere(1.0f, rings, segments, 0.0f, 0, uv, 1.0f), radii), centre);
 }
 
 bool WriteModel(const std::string& root, const std::string& name, const Mesh& mesh) {

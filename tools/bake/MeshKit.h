@@ -75,5 +75,31 @@ Mesh LumpySphere(float r, int rings, int segments, float lump, uint32_t seed, co
 Mesh Strip(const std::vector<Vec3>& points, const std::vector<float>& halfWidths, Vec3 side,
            const UvRect& uv, float lift);
 
+// A box between the corners `lo` and `hi`; every face is mapped to the whole of `uv`.
+Mesh Box(Vec3 lo, Vec3 hi, const UvRect& uv);
+
+// One cross-section of a Loft: an ellipse around `centre` with half-width `side` along
+// the loft's side axis and half-depth `depth` along its depth axis.
+struct LoftRing {
+    Vec3 centre;
+    float side, depth;
+};
+
+// A closed tube through `rings` (two or more), each an ellipse of `segments` corners,
+// with flat caps at both ends. The side axis is world x made perpendicular to the line
+// from the first to the last centre (world z when that line runs along x); the depth
+// axis completes the frame. Texture: u wraps once around, starting on +depth; v runs
+// from v0 at the first ring to v1 at the last; the caps take the middle of `uv`.
+Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv);
+
+// A two-ring Loft from `a` to `b`: the simplest limb or handle.
+Mesh Segment(Vec3 a, Vec3 b, float sideA, float depthA, float sideB, float depthB, int segments,
+             const UvRect& uv);
+
+// An ellipsoid with the given radii: a smooth LumpySphere scaled. u runs around from +x
+// towards +z, so the -z side (the front of a character) sits at u = 0.75; v runs from
+// the top (v0) to the bottom (v1).
+Mesh Ellipsoid(Vec3 centre, Vec3 radii, int rings, int segments, const UvRect& uv);
+
 // Writes the mesh as a static model file "static_models/<name>.bin" under `root`.
 bool WriteModel(const std::string& root, const std::string& name, const Mesh& mesh);
