@@ -68,17 +68,24 @@ protected:
     // Compares the drawn pixels with the convex hull of the projected points, ignoring a
     // band of `margin` pixels along the hull's edges.
     Mismatch CompareSilhouette(const std::vector<DirectX::XMFLOAT3>& points, float margin = 1.5f) {
+        std::vector<bool> lit;
+        for (const Rgba8& c : Frame()) lit.push_back(Lit(c));
+        return CompareSilhouette(points, lit, margin);
+    }
+
+    // The same for a picture of marked pixels, row 0 at the top.
+    Mismatch CompareSilhouette(const std::vector<DirectX::XMFLOAT3>& points, const std::vector<bool>& marked,
+                               float margin = 1.5f) {
         std::vector<DirectX::XMFLOAT2> projected;
         for (const DirectX::XMFLOAT3& p : points) projected.push_back(Helper::Project(p));
         const std::vector<DirectX::XMFLOAT2> hull = ConvexHull(projected);
-        const std::vector<Rgba8> pixels = Frame();
         Mismatch mismatch;
         for (UINT y = 0; y < viewSize; ++y)
             for (UINT x = 0; x < viewSize; ++x) {
-                const float inside = InsideBy(hull, float(x) + 0.5f, float(y) + 0.5f);
-                const bool lit = Lit(pixels[size_t(y) * viewSize + x]);
-                if (inside > margin && !lit) ++mismatch.uncoveredInside;
-                if (inside < -margin && lit) ++mismatch.coveredOutside;
+                const float inside = hull.empty() ? -1e9f : InsideBy(hull, float(x) + 0.5f, float(y) + 0.5f);
+                const bool on = marked[size_t(y) * viewSize + x];
+                if (inside > margin && !on) ++mismatch.uncoveredInside;
+                if (inside < -margin && on) ++mismatch.coveredOutside;
             }
         return mismatch;
     }
@@ -106,6 +113,7 @@ private:
 
     // Monotone chain; the hull comes out counter-clockwise in y-down pixels' x/y terms.
     static std::vector<DirectX::XMFLOAT2> ConvexHull(std::vector<DirectX::XMFLOAT2> p) {
+        if (p.size() < 3) return {};
         std::sort(p.begin(), p.end(), [](DirectX::XMFLOAT2 a, DirectX::XMFLOAT2 b) {
             return a.x < b.x || (a.x == b.x && a.y < b.y);
         });
