@@ -94,14 +94,14 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     mesh.Add(Loft({{neckBase, 0.05f, 0.05f}, {neckTop, 0.045f, 0.045f}}, 6, skin, kOpenEnds),
              Spanning(Head, neckBase, Chest, neckTop, -1));
     const Vec3 head{0, 1.44f, -0.1f};
-    mesh.Add(Ellipsoid(head, {0.085f, 0.105f, 0.095f}, 7, 10, face), Head);
+    mesh.Add(Ellipsoid(head, {0.085f, 0.105f, 0.095f}, 6, 10, face), Head);
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 base = head + Vec3{side * 0.045f, 0.075f, -0.03f};
         mesh.Add(Loft({{base, 0.024f, 0.024f},
                        {base + Vec3{side * 0.045f, 0.07f, 0.03f}, 0.016f, 0.016f},
                        {base + Vec3{side * 0.07f, 0.1f, 0.1f}, 0.008f, 0.008f},
                        {base + Vec3{side * 0.06f, 0.08f, 0.15f}, 0.001f, 0.001f}},
-                      5, horn, kOpenEnds),
+                      4, horn, kOpenEnds),
                  Head);
         const Vec3 ear = head + Vec3{side * 0.075f, 0.0f, 0.01f};
         mesh.Add(Loft({{ear, 0.025f, 0.008f}, {ear + Vec3{side * 0.08f, 0.04f, 0.03f}, 0.002f, 0.002f}}, 4, skin,
@@ -114,10 +114,10 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
         const int upper = clavicle + 1, fore = clavicle + 2, hand = clavicle + 3;
         const Vec3 shoulder = Joint(s, upper), elbow = Joint(s, fore), wrist = Joint(s, hand);
         const float side = shoulder.x > 0 ? 1.0f : -1.0f;
-        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 4, 6, skin), upper);
-        mesh.Add(Loft({{shoulder, 0.05f, 0.05f}, {elbow, 0.038f, 0.04f}}, 6, skin, kOpenEnds),
+        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 3, 6, skin), upper);
+        mesh.Add(Loft({{shoulder, 0.05f, 0.05f}, {elbow, 0.038f, 0.04f}}, 6, skin, kCapLast),
                  Spanning(upper, shoulder, clavicle, elbow, fore));
-        mesh.Add(Loft({{elbow, 0.038f, 0.04f}, {wrist, 0.028f, 0.03f}}, 6, skin, kOpenEnds),
+        mesh.Add(Loft({{elbow, 0.038f, 0.04f}, {wrist, 0.028f, 0.03f}}, 6, skin, kCapFirst),
                  Spanning(fore, elbow, upper, wrist, hand));
         const Vec3 palm = wrist + Vec3{0, -0.07f, -0.01f};
         mesh.Add(Loft({{wrist, 0.026f, 0.032f}, {palm, 0.03f, 0.042f}}, 5, skin, kCapLast), hand);
@@ -132,9 +132,9 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     for (int thigh : {LeftThigh, RightThigh}) {
         const int shin = thigh + 1, foot = thigh + 2;
         const Vec3 hip = Joint(s, thigh), knee = Joint(s, shin), ankle = Joint(s, foot);
-        mesh.Add(Loft({{hip + Vec3{0, 0.04f, 0}, 0.09f, 0.1f}, {knee, 0.062f, 0.068f}}, 7, fur, kOpenEnds),
+        mesh.Add(Loft({{hip + Vec3{0, 0.04f, 0}, 0.09f, 0.1f}, {knee, 0.062f, 0.068f}}, 6, fur, kCapLast),
                  Spanning(thigh, hip, Pelvis, knee, shin));
-        mesh.Add(Loft({{knee, 0.062f, 0.068f}, {ankle, 0.042f, 0.045f}}, 7, fur, kOpenEnds),
+        mesh.Add(Loft({{knee, 0.062f, 0.068f}, {ankle, 0.042f, 0.045f}}, 6, fur, kCapFirst),
                  Spanning(shin, knee, thigh, ankle, foot));
         mesh.Add(Loft({{ankle + Vec3{0, 0.02f, 0}, 0.04f, 0.042f}, {{ankle.x, 0.0f, ankle.z - 0.06f}, 0.045f, 0.06f}}, 6,
                       hoof, kCapLast),

@@ -108,9 +108,10 @@ SkinnedMesh QuadrupedMesh(const QuadrupedShape& s, const Skeleton& k, const Imag
         const LegJoints j = Leg(s, front);
         const Vec3 top = Mirrored(j.top, left), bend = Mirrored(j.bend, left), foot = Mirrored(j.paw, left);
         const float r = front ? s.frontLegR : s.backLegR;
-        mesh.Add(Loft({{top + Vec3{0, 0.06f, 0}, r, 1.2f * r}, {bend, 0.62f * r, 0.7f * r}}, 6, coatUv, kOpenEnds),
+        // Both pieces are closed at the bend, so that no gap opens there when it folds.
+        mesh.Add(Loft({{top + Vec3{0, 0.06f, 0}, r, 1.2f * r}, {bend, 0.62f * r, 0.7f * r}}, 6, coatUv, kCapLast),
                  Spanning(upper, top, front ? Chest : Hips, bend, lower));
-        mesh.Add(Loft({{bend, 0.6f * r, 0.66f * r}, {foot, 0.45f * r, 0.48f * r}}, 6, legsUv, kOpenEnds),
+        mesh.Add(Loft({{bend, 0.6f * r, 0.66f * r}, {foot, 0.45f * r, 0.48f * r}}, 6, legsUv, kCapFirst),
                  Spanning(lower, bend, upper, foot, paw));
         mesh.Add(Ellipsoid({foot.x, 0.7f * s.pawR, foot.z - 0.35f * s.pawR}, {s.pawR, 0.7f * s.pawR, 1.25f * s.pawR}, 3,
                            6, legsUv),
