@@ -1,12 +1,11 @@
 // The creatures' share of a frame at 800 x 600: eleven creatures (the most that live at a
 // time) around the start position, drawn into the shadow map and then in the main pass,
 // each re-skinned every frame as after an update, on the offscreen GL context (Mesa
-// llvmpipe). Each iteration waits for the finished picture by reading it back. The kinds
-// are written by the benchmark itself: a segmented body of 16 bones and about 1,500
-// triangles, mid-way through a cross-fade so that the blended palette is built.
+// llvmpipe), with the baked kinds (run from the build folder). Each creature is mid-way
+// through a cross-fade, so that the blended palette is built. Each iteration waits for the
+// finished picture by reading it back.
 #include "app/Errors.h"
 #include "app/InputState.h"
-#include "characters/AnimModelFile.h"
 #include "characters/ArtInt.h"
 #include "characters/Creature.h"
 #include "characters/VectorAnimModel.h"
@@ -19,81 +18,14 @@
 #include "world/TerrainRegions.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
 
 using namespace DirectX;
 
 namespace {
-
-const UINT bones = 16, rings = 16, sides = 24;
-
-// A tube along -z of `rings` segments, each ring riding on its own bone of a chain; four
-// clips of 24 frames in which every bone bends a little about x and y.
-AnimModelData SegmentedBody() {
-    AnimModelData model;
-    for (UINT r = 0; r <= rings; ++r)
-        for (UINT s = 0; s < sides; ++s) {
-            const float a = XM_2PI * float(s) / float(sides);
-            AnimVertex v{};
-            v.position = XMFLOAT3(0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a), -0.1f * float(r));
-            v.normal = XMFLOAT3(std::cos(a), std::sin(a), 0.0f);
-            v.tex = XMFLOAT2(float(s) / float(sides), float(r) / float(rings));
-            v.weight = 0.7f;
-            v.bones[0] = r * (bones - 1) / rings;
-            v.bones[1] = v.bones[0] > 0 ? v.bones[0] - 1 : 0;
-            model.vertices.push_back(v);
-        }
-    for (UINT r = 0; r < rings; ++r)
-        for (UINT s = 0; s < sides; ++s) {
-            const UINT a = r * sides + s, b = r * sides + (s + 1) % sides, c = a + sides, d = b + sides;
-            for (UINT k : {a, c, b, b, c, d}) model.indices.push_back(k);
-        }
-    for (UINT b = 0; b < bones; ++b) {
-        model.parents.push_back(int(b) - 1);
-        model.offsets.push_back(AnimKey{XMFLOAT3(0, 0, 0.1f * float(b)), XMFLOAT4(0, 0, 0, 1)});
-    }
-    for (UINT clip = 0; clip < 4; ++clip) {
-        model.framesAmount.push_back(24);
-        std::vector<AnimKey> keys;
-        for (UINT f = 0; f < 24; ++f)
-            for (UINT b = 0; b < bones; ++b) {
-                XMFLOAT4 q;
-                XMStoreFloat4(&q, XMQuaternionRotationAxis(XMVectorSet(float(clip % 2), 1.0f, 0.0f, 0.0f),
-                                                          0.05f * std::sin(0.26f * float(f + b + clip))));
-                keys.push_back(AnimKey{XMFLOAT3(0, 0, b ? -0.1f : 0.0f), q});
-            }
-        model.clips.push_back(keys);
-    }
-    return model;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// Writes the four kinds under folder/resources/animated_models, textures copied from the
-// build's boulder.
-bool WriteKinds(const std::string& folder) {
-    const std::string dir = folder + "/resources/animated_models/";
-    mkdir(folder.c_str(), 0755);
-    mkdir((folder + "/resources").c_str(), 0755);
-    mkdir(dir.c_str(), 0755);
-    const std::vector<uint8_t> body = WriteAnimModelBytes(SegmentedBody());
-    for (const char* kind : {"devil", "wolf", "boar", "bear"}) {
-        WriteFile(dir + kind + ".bin", body);
-        std::ifstream texture("resources/textures/boulder.dds", std::ios::binary);
-        if (!texture) return false;
-        std::ofstream(dir + kind + ".dds", std::ios::binary) << texture.rdbuf();
-    }
-    return true;
-}
 
 class Regions : public TerrainRegions {
 public:
@@ -135,12 +67,9 @@ public:
         regions.reset(new Regions());
         Mediator::heroBoundBox = &heroBox;
         heroBox.Set(focus.x, focus.z, 0.3f);
-        if (!regions->ready || !WriteKinds("bench_creatures")) return;
-
-        char home[4096];
-        if (!getcwd(home, sizeof(home)) || chdir("bench_creatures") != 0) return;
+        if (!regions->ready) return;
         artInt = new ArtInt(&result);
-        if (chdir(home) != 0 || !result) return;
+        if (!result) return;
         // Eleven in a ring around the hero, all in view, half-way through a cross-fade.
         for (int k = 0; k < 11; ++k) {
             const float a = XM_2PI * float(k) / 11.0f;
@@ -150,6 +79,7 @@ public:
             c->SetClip(1);
             c->Update(1.0f / 6.0f);
             c->angle = a;
+            triangles += kind->indicesAmount / 3;
         }
         ready = true;
     }
@@ -183,6 +113,7 @@ public:
     }
 
     bool ready = false;
+    UINT triangles = 0; // per pass
 
 private:
     Errors errors;
@@ -224,6 +155,7 @@ void BM_CreaturesFrame(benchmark::State& state) {
         }
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles per pass"] = double(scene.triangles);
 }
 BENCHMARK(BM_CreaturesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -109,6 +109,21 @@ protected:
         return c.r + c.g + c.b > 30;
     }
 
+    // Pixels of the colour target anything was drawn into.
+    size_t LitPixels() {
+        context->CopyResource(readback, colorTexture);
+        D3D11_MAPPED_SUBRESOURCE mapped;
+        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return 0;
+        size_t lit = 0;
+        for (UINT y = 0; y < kSize; ++y)
+            for (UINT x = 0; x < kSize; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(mapped.pData) + y * mapped.RowPitch + 4 * x;
+                lit += p[0] + p[1] + p[2] > 30;
+            }
+        context->Unmap(readback, 0);
+        return lit;
+    }
+
     DirectX::XMFLOAT3 Ahead(float dx, float dy, float dz) const {
         return DirectX::XMFLOAT3(focus.x + dx, focus.y + dy, focus.z + dz);
     }

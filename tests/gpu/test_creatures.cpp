@@ -30,6 +30,23 @@ TEST_F(Creatures, ManagerLoadsTheFourKindsInOrder) {
     EXPECT_NE(dynamic_cast<VectorBoars*>(artInt->modelVectors[PT_BEAR]), nullptr);
 }
 
+TEST_F(Creatures, BakedKindsLoadAndDraw) {
+    bool result = false;
+    artInt = new ArtInt(&result);
+    ASSERT_TRUE(result) << ErrorText();
+    for (VectorAnimModel* kind : artInt->modelVectors) {
+        EXPECT_GE(kind->clips.size(), 4u);
+        Creature* c = kind->NewInstance(focus, kind->bonesAmount);
+        kind->creatures.push_back(c);
+        ASSERT_TRUE(c->Update(0.1f));
+        Clear(0, 0, 0, 1);
+        ASSERT_TRUE(artInt->Draw(false));
+        EXPECT_GT(LitPixels(), 8u);
+        kind->creatures.clear();
+        kind->DeleteInstance(c);
+    }
+}
+
 TEST_F(Creatures, EachKindReportsItsOwnCreationText) {
     const std::wstring texts[4] = {
         LR"(VectorAnimModel* wolf = new VectorAnimModel(L"resources\\animated_models\\devil.bin", L"resources\\animated_models\\devil.dds", 2.0f, result))",
