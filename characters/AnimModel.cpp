@@ -62,7 +62,8 @@ AnimModel::AnimModel(const wchar_t* binFilePath, const wchar_t* textureFilePath,
     }
     if (FAILED(D3DX11CreateShaderResourceViewFromFile(Mediator::pDev, textureFilePath, NULL, NULL, &pSRtexture,
                                                       NULL))) {
-        if (!Mediator::errors->Push(textureFilePath)) Mediator::errors->Push(L"Mediator::errors->Push(textureFilePath)");
+        if (!Mediator::errors->Push(textureFilePath))
+            Mediator::errors->Push(L"Mediator::errors->Push(textureFilePath)");
         return;
     }
     *result = true;
@@ -161,7 +162,8 @@ void AnimModel::BuildBones(int clip, UINT frame, XMFLOAT4X4* bones) const {
     XMMATRIX local[maxAnimBones];
     const Clip& keys = clips[clip];
     const size_t first = size_t(frame) * bonesAmount;
-    for (UINT b = 0; b < bonesAmount; ++b) local[b] = KeyMatrix(keys.rotations[first + b], keys.translations[first + b]);
+    for (UINT b = 0; b < bonesAmount; ++b)
+        local[b] = KeyMatrix(keys.rotations[first + b], keys.translations[first + b]);
     ComposeBones(local, bones);
 }
 

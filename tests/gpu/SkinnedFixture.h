@@ -97,9 +97,10 @@ protected:
     // The pixel a world point lands on.
     NumXY<UINT> PixelOf(DirectX::XMFLOAT3 p) {
         DirectX::XMFLOAT3 screen;
-        DirectX::XMStoreFloat3(&screen, DirectX::XMVector3Project(DirectX::XMLoadFloat3(&p), 0, 0, float(kSize),
-                                                                  float(kSize), 0, 1, camera->GetProjMatrix(),
-                                                                  camera->GetViewMatrix(), DirectX::XMMatrixIdentity()));
+        DirectX::XMStoreFloat3(&screen,
+                               DirectX::XMVector3Project(DirectX::XMLoadFloat3(&p), 0, 0, float(kSize), float(kSize), 0, 1,
+                                                         camera->GetProjMatrix(), camera->GetViewMatrix(),
+                                                         DirectX::XMMatrixIdentity()));
         return NumXY<UINT>(UINT(screen.x), UINT(screen.y));
     }
 

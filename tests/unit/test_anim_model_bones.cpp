@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace DirectX;
@@ -16,7 +17,7 @@ struct Key {
     XMFLOAT4 rotation;
 };
 
-// A model filled by hand: parents, offsets and clips of one frame each unless given.
+// A model filled by hand: the given parents, identity offsets, and clips added one by one.
 class Skeleton : public AnimModel {
 public:
     explicit Skeleton(std::vector<int> boneParents) {
@@ -25,11 +26,6 @@ public:
         offsetMatrices.resize(bonesAmount);
         for (XMFLOAT4X4& m : offsetMatrices) XMStoreFloat4x4(&m, XMMatrixIdentity());
     }
-    ~Skeleton() {
-        delete[] framesAmount;
-        framesAmount = nullptr;
-    }
-
     // keys[frame * B + bone]
     void AddClip(const std::vector<Key>& keys) {
         Clip clip;
@@ -40,14 +36,7 @@ public:
             clip.rotations[k] = keys[k].rotation;
         }
         clips.push_back(std::move(clip));
-        frames.push_back(UINT(keys.size()) / bonesAmount);
-        delete[] framesAmount;
-        framesAmount = new UINT[frames.size()];
-        for (size_t n = 0; n < frames.size(); ++n) framesAmount[n] = frames[n];
-        clipsAmount = UINT(frames.size());
     }
-
-    std::vector<UINT> frames;
 };
 
 XMFLOAT4 AboutAxis(float x, float y, float z, float degrees) {
@@ -61,13 +50,14 @@ void ExpectMatrix(const XMFLOAT4X4& actual, const XMMATRIX& expected, const char
     XMFLOAT4X4 e;
     XMStoreFloat4x4(&e, expected);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.m[r][c], e.m[r][c], 1e-5f) << what << " [" << r << "][" << c << "]";
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(actual.m[r][c], e.m[r][c], 1e-5f) << what << " [" << r << "][" << c << "]";
 }
 
 void ExpectMatrix(const XMFLOAT4X4& actual, const float (&expected)[4][4], const char* what) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(actual.m[r][c], expected[r][c], 1e-5f) << what << " [" << r << "][" << c << "]";
+    XMFLOAT4X4 e;
+    std::memcpy(e.m, expected, sizeof(e.m));
+    ExpectMatrix(actual, XMLoadFloat4x4(&e), what);
 }
 
 TEST(AnimModelOrder, EveryBoneFollowsItsParent) {

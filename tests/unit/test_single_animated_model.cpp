@@ -146,7 +146,8 @@ TEST_F(SingleAnimatedModelTest, TurnsTheShortWayAndStopsWithinOneStep) {
         float angle, target, turnSpeed, dT;
         std::vector<float> angles; // after each update
     } cases[] = {
-        {"across zero downwards", 0.1f, 6.2f, 5.0f, 0.01f, {0.05f, 0.0f, -0.05f, 6.2831855f - 0.05f, 6.2831855f - 0.05f}},
+        {"across zero downwards", 0.1f, 6.2f, 5.0f, 0.01f,
+         {0.05f, 0.0f, -0.05f, 6.2831855f - 0.05f, 6.2831855f - 0.05f}},
         {"across zero upwards", 6.2f, 0.1f, 5.0f, 0.01f, {6.25f, 6.3f, 0.0668145f, 0.0668145f}},
         {"upwards", 1.0f, 2.0f, 5.0f, 0.1f, {1.5f, 1.5f}},
         {"downwards", 2.0f, 1.0f, 5.0f, 0.1f, {1.5f, 1.5f}},
