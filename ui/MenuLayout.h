@@ -42,6 +42,8 @@ constexpr MenuButtonRect menuButtonTable[2][4] = {
 constexpr NumXY<UINT> menuPageSize[2] = {{1200, 900}, {800, 600}};
 constexpr NumXY<UINT> mapAreaSize[2] = {{860, 600}, {600, 460}};
 
+// MS_SMALL when the window is smaller than the medium layout needs in either direction.
+MENU_SIZE ComputeMenuSize(NumXY<UINT> win);
 // Top-left corner of a slot's icon in window pixels for a window of size `win`.
 NumXY<int> IconPosition(const MenuLayout& layout, NumXY<UINT> win, int slot);
 // The slot under a cursor in whole pixels, or -1.

@@ -65,6 +65,8 @@ bool DynamicRegion::Fill(NumXY<int> regionAdress, DirectX::XMFLOAT3 regCenter) {
     } else {
         (this->*BuildContent)();
     }
+    // The map page paints the region the next time it paints.
+    if (Mediator::map) Mediator::SendEventNewRegion(this);
     return true;
 }
 
