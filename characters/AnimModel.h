@@ -35,6 +35,9 @@ public:
     void BuildBlendedBones(const UINT* frames, const float* weights, DirectX::XMFLOAT4X4* bones) const;
     // Draws this model as an instance with its own playback state and palette.
     bool Draw(bool toShadowMap);
+    // Binds the mesh, the layout and the programs of one pass (and in the main pass the
+    // texture); the model and its creatures then draw with DrawSkinned.
+    void BindMesh(bool toShadowMap) const;
 
     ID3D11Buffer* pVertexBuffer;
     ID3D11Buffer* pIndexBuffer;
@@ -45,6 +48,16 @@ public:
     std::vector<int> parents;
     std::vector<int> order;
     std::vector<DirectX::XMFLOAT4X4> offsetMatrices;
+
+protected:
+    // A model with no mesh, texture, skeleton or clips, which the caller fills; the palette
+    // builders need no device.
+    AnimModel();
+
+private:
+    // The part both palette builders share: every local matrix joined to its parent's in
+    // bone order, then each bone's offset put in front.
+    void ComposeBones(DirectX::XMMATRIX* local, DirectX::XMFLOAT4X4* bones) const;
 };
 
 // Steps 5 to 7 of a skinned draw, shared by the model and the creature instances: uploads

@@ -63,7 +63,6 @@ private:
     bool PickUp();
     bool Attack();
     bool Walk(float dT, float camAngle);
-    static int PickedItem(int type);
 
     bool firstUpdate;
 };

@@ -11,7 +11,8 @@ class Creature;
 class VectorAnimModel : public AnimModel {
 public:
     VectorAnimModel(const wchar_t* binFilePath, const wchar_t* textureFilePath, float speed, bool* result);
-    ~VectorAnimModel();
+    // Virtual: the manager deletes boars and bears through this class.
+    virtual ~VectorAnimModel();
 
     virtual Creature* NewInstance(DirectX::XMFLOAT3 position, UINT bonesAmount);
     virtual void DeleteInstance(Creature* creature);

@@ -1,5 +1,6 @@
 #include "core/Mediator.h"
 
+#include "characters/BoundBox.h"
 #include "core/Const.h"
 
 #include <cmath>
@@ -113,6 +114,14 @@ NumXY<int> PatchOfPosition(const DirectX::XMFLOAT3& p) {
     const int half = int(Const::halfPatchFieldSize);
     const float size = float(Const::patchCellSize);
     return NumXY<int>(FloorDiv(p.x, size) + half, FloorDiv(p.z, size) + half);
+}
+
+bool BoxesIntersect(const BoundBox& a, const BoundBox& b) {
+    // Circles that touch do not overlap. Radii and distances such as 0.3 + 0.4 against 0.7
+    // are not exact in float (the sum comes out a little larger), so a touch is anything
+    // within a hundred-thousandth of a unit.
+    const float touch = 1e-5f;
+    return a.solid && b.solid && a.radius + b.radius - Distance(a.x, a.z, b.x, b.z) > touch;
 }
 
 void LocationCell(int x, int z, NumXY<int>* cell, NumXY<UINT>* offset) {

@@ -4,7 +4,8 @@
 #include "platform/d3dx11.h"
 #include "ui/HudTables.h"
 
-bool Mediator::SendHeroEventHealth(float ratio) { return Mediator::hud->UpdateHealth(ratio); }
+// Health changes before any HUD exists (a hero alone, as in tools and tests) reach no one.
+bool Mediator::SendHeroEventHealth(float ratio) { return Mediator::hud != nullptr && Mediator::hud->UpdateHealth(ratio); }
 
 HUD::HUD(MENU_SIZE mSize, bool* result) : pSRtexture(nullptr), menuSize(mSize) {
     Liquid::SetMenuSize(mSize);

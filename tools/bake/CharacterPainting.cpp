@@ -1,5 +1,6 @@
 #include "tools/bake/CharacterPainting.h"
 
+#include <algorithm>
 #include <cmath>
 
 Rgba Cloth(float s, float t, Rgba base, uint32_t seed) {
@@ -29,11 +30,10 @@ Rgba Strands(float s, float t, Rgba base, int strands, uint32_t seed) {
 
 Rgba Fur(float s, float t, Rgba base, int tufts, uint32_t seed) {
     const float clump = Fbm(s * 4.0f, t * 4.0f, 4, 3, seed);
-    // Tufts: stretched cells along t whose tips (the lower part of each cell) are lighter.
-    const float cell = t * float(tufts) * 0.5f + 0.5f * ValueNoise(s * float(tufts), 0.0f, tufts, seed + 3);
-    const float along = cell - std::floor(cell);
-    const float fibres = ValueNoise(s * float(tufts * 3), t * float(tufts), tufts * 3, tufts, seed + 5);
-    return Shade(base, 0.6f + 0.35f * clump + 0.3f * along * fibres);
+    // Fine hairs: noise stretched along t, lighter at the tips of the locks.
+    const float hairs = ValueNoise(s * float(tufts * 4), t * float(tufts) * 0.5f, tufts * 4, std::max(1, tufts / 2), seed + 5);
+    const float locks = ValueNoise(s * float(tufts), t * float(tufts) * 0.4f, tufts, std::max(1, tufts * 2 / 5), seed + 3);
+    return Shade(base, 0.7f + 0.3f * clump + 0.22f * (hairs - 0.5f) + 0.12f * (locks - 0.5f));
 }
 
 Rgba Horn(float s, float t, Rgba base, uint32_t seed) {
@@ -41,11 +41,8 @@ Rgba Horn(float s, float t, Rgba base, uint32_t seed) {
     return Shade(base, 0.8f + 0.3f * rings);
 }
 
-Rgba Eye(float s, float t, Rgba white, Rgba iris) {
-    const float dx = s - 0.5f, dy = t - 0.5f;
-    const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
-    Rgba c = Mix(iris, white, SmoothStep(0.55f, 0.65f, r));
-    c = Mix(Rgba{0.03f, 0.03f, 0.03f, 1}, c, SmoothStep(0.22f, 0.3f, r));
-    const float gx = s - 0.4f, gy = t - 0.36f;
-    return Mix(c, Rgba{1, 1, 1, 1}, 1.0f - SmoothStep(0.04f, 0.09f, std::sqrt(gx * gx + gy * gy)));
+Rgba Eyeball(float s, float t, Rgba iris) {
+    Rgba c = Mix(iris, Rgba{0.02f, 0.02f, 0.02f, 1}, 1.0f - SmoothStep(0.06f, 0.12f, std::fabs(t - 0.55f)));
+    const float glint = 1.0f - SmoothStep(0.02f, 0.05f, std::fabs(t - 0.3f));
+    return Mix(c, Rgba{1, 1, 1, 1}, glint * (1.0f - SmoothStep(0.05f, 0.1f, std::fabs(s - 0.25f))));
 }

@@ -22,6 +22,6 @@ Rgba Fur(float s, float t, Rgba base, int tufts, uint32_t seed);
 // Horn, tusk or claw: a smooth material with growth rings along t.
 Rgba Horn(float s, float t, Rgba base, uint32_t seed);
 
-// An eye seen from the front filling the rectangle: a coloured iris with a dark pupil on
-// a white (or dark) ground, and a glint.
-Rgba Eye(float s, float t, Rgba white, Rgba iris);
+// A small eyeball wrapped round a sphere (t from its top to its bottom): the iris colour
+// with a dark pupil band across the middle and a glint above it.
+Rgba Eyeball(float s, float t, Rgba iris);

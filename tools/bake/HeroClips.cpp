@@ -245,11 +245,12 @@ ClipDesc Die() {
 // pick-up completes.
 ClipDesc PickUp() {
     Pose down = Rest();
-    down.Turn(LeftThigh, {85, 0, 8}).Turn(LeftShin, {-110, 0, 0}).Turn(LeftFoot, {25, 0, -8});
-    down.Turn(RightThigh, {40, 0, -10}).Turn(RightShin, {-100, 0, 0}).Turn(RightFoot, {55, 0, 10});
-    down.Turn(Spine, {-38, 0, 0}).Turn(Chest, {-22, 0, 0}).Turn(Head, {25, 0, 0});
-    down.Turn(RightUpperArm, {30, 0, -5}).Turn(RightForearm, {5, 0, 0});
-    down.Turn(LeftUpperArm, {20, 0, 10}).Turn(LeftForearm, {40, 0, 0});
+    down.Turn(Pelvis, {-58, 0, 0});
+    down.Turn(LeftThigh, {100, 0, 6}).Turn(LeftShin, {-85, 0, 0}).Turn(LeftFoot, {43, 0, -6});
+    down.Turn(RightThigh, {85, 0, -6}).Turn(RightShin, {-70, 0, 0}).Turn(RightFoot, {43, 0, 6});
+    down.Turn(Spine, {-18, 0, 0}).Turn(Chest, {-12, 0, 0}).Turn(Head, {45, 0, 0});
+    down.Turn(RightClavicle, {0, 0, -8}).Turn(RightUpperArm, {92, 0, -5}).Turn(RightForearm, {8, 0, 0});
+    down.Turn(LeftUpperArm, {45, 0, 10}).Turn(LeftForearm, {30, 0, 0});
 
     Pose lift = down;
     lift.Turn(RightForearm, {60, 0, 0}).Turn(Spine, {10, 0, 0});

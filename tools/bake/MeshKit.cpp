@@ -250,7 +250,7 @@ Mesh Box(Vec3 lo, Vec3 hi, const UvRect& uv) {
     return mesh;
 }
 
-Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv) {
+Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv, int caps) {
     Mesh mesh;
     const Vec3 axis = Normalize(rings.back().centre - rings.front().centre);
     const Vec3 reference = std::fabs(axis.x) < 0.95f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
@@ -290,6 +290,7 @@ Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv) {
         }
     }
     for (int end = 0; end < 2; ++end) {
+        if (!(caps & (end == 0 ? kCapFirst : kCapLast))) continue;
         const LoftRing& r = end == 0 ? rings.front() : rings.back();
         const Vec3 n = end == 0 ? axis * -1.0f : axis;
         const uint32_t centre = mesh.AddVertex(r.centre, n, uv.U(0.5f), uv.V(0.5f));

@@ -85,12 +85,15 @@ struct LoftRing {
     float side, depth;
 };
 
-// A closed tube through `rings` (two or more), each an ellipse of `segments` corners,
-// with flat caps at both ends. The side axis is world x made perpendicular to the line
+// Which ends of a Loft get a flat cap; an end buried inside another part needs none.
+enum LoftCaps { kOpenEnds = 0, kCapFirst = 1, kCapLast = 2, kCapBoth = 3 };
+
+// A tube through `rings` (two or more), each an ellipse of `segments` corners, with flat
+// caps on the ends `caps` names. The side axis is world x made perpendicular to the line
 // from the first to the last centre (world z when that line runs along x); the depth
 // axis completes the frame. Texture: u wraps once around, starting on +depth; v runs
 // from v0 at the first ring to v1 at the last; the caps take the middle of `uv`.
-Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv);
+Mesh Loft(const std::vector<LoftRing>& rings, int segments, const UvRect& uv, int caps = kCapBoth);
 
 // A two-ring Loft from `a` to `b`: the simplest limb or handle.
 Mesh Segment(Vec3 a, Vec3 b, float sideA, float depthA, float sideB, float depthB, int segments,
