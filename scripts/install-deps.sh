@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev glslang-dev spirv-tools libspirv-cross-c-shared-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  xvfb xauth xfonts-base xdotool imagemagick x11-utils libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 
 missing=()
