@@ -1,5 +1,8 @@
 #include "app/VellApplication.h"
 
+#include "characters/ArtInt.h"
+#include "characters/Helper.h"
+#include "characters/Hero.h"
 #include "core/Check.h"
 #include "core/Const.h"
 #include "render/Camera.h"
@@ -23,9 +26,13 @@ void DeleteOwned(T** object) {
 
 VellApplication::VellApplication(HINSTANCE hInstance, bool* result)
     : Application(hInstance, result), superFunct(nullptr), shader(nullptr), console(nullptr), camera(nullptr),
-      mainMenu(nullptr), terrain(nullptr), gameState(GS_MAIN_MENU), resourcesLoaded(false) {}
+      mainMenu(nullptr), terrain(nullptr), hero(nullptr), artInt(nullptr), helper(nullptr), gameState(GS_MAIN_MENU),
+      resourcesLoaded(false) {}
 
 VellApplication::~VellApplication() {
+    DeleteOwned(&helper);
+    DeleteOwned(&artInt);
+    DeleteOwned(&hero);
     DeleteOwned(&terrain);
     DeleteOwned(&mainMenu);
     DeleteOwned(&camera);
@@ -53,10 +60,15 @@ bool VellApplication::Update(float dT) {
 
     switch (gameState) {
     case GS_GAME:
-        // The camera follows the start position, on the ground once the world is loaded.
-        VELL_CHECK(camera->Update(dT, Const::startPosition));
+        // The camera takes where the hero stood last frame as its focus, and the light
+        // follows that focus, so it stands at the hero; the terrain streams around it; the
+        // hero walks relative to the camera; the creatures live around the show point.
+        VELL_CHECK(camera->Update(dT, hero->GetPosition()));
         VELL_CHECK(shader->Update());
         VELL_CHECK(terrain->Update(camera->GetCamFocus()));
+        VELL_CHECK(hero->Update(dT, camera->GetCamAzimuth()));
+        VELL_CHECK(artInt->Update(dT, terrain->GetShowPoint()));
+        VELL_CHECK(helper->Update(dT));
         break;
     case GS_INGAME_MENU:
         // The world stands still.
@@ -94,9 +106,24 @@ bool VellApplication::LoadResources(UINT location) {
     }
     // The hero starts on the ground.
     Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
+    helper = new Helper(&result);
+    if (!result) {
+        Mediator::errors->Push(L"helper = new Helper(&result)");
+        return false;
+    }
+    hero = new Hero(&result);
+    if (!result) {
+        Mediator::errors->Push(L"hero = new Hero(&result)");
+        return false;
+    }
     terrain = new Terrain(location, &result);
     if (!result) {
         Mediator::errors->Push(L"terrain = new Terrain(location, &result)");
+        return false;
+    }
+    artInt = new ArtInt(&result);
+    if (!result) {
+        Mediator::errors->Push(L"artInt = new ArtInt(&result)");
         return false;
     }
     resourcesLoaded = true;
@@ -115,6 +142,8 @@ bool VellApplication::DrawShadow() {
     if (gameState == GS_MAIN_MENU) return true;
     VELL_CHECK(shader->SetAlphaBlending(false));
     VELL_CHECK(terrain->Draw(true));
+    VELL_CHECK(hero->Draw(true));
+    VELL_CHECK(artInt->Draw(true));
     return true;
 }
 
@@ -139,10 +168,15 @@ bool VellApplication::Draw() {
     return true;
 }
 
+// The characters first, so that the ground's costly pixels behind them are never shaded;
+// then the helper's labels and boxes over the world.
 bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
+    VELL_CHECK(hero->Draw(false));
+    VELL_CHECK(artInt->Draw(false));
     VELL_CHECK(terrain->Draw(false));
     VELL_CHECK(shader->SetAlphaBlending(true));
+    VELL_CHECK(helper->Draw());
     return true;
 }
 

@@ -10,6 +10,9 @@ class Console;
 class Camera;
 class MainMenu;
 class Terrain;
+class Hero;
+class ArtInt;
+class Helper;
 
 enum GAME_STATE { GS_INGAME_MENU = 0, GS_GAME = 1, GS_MAIN_MENU = 2 };
 
@@ -29,6 +32,9 @@ public:
     Camera* camera;
     MainMenu* mainMenu;
     Terrain* terrain;
+    Hero* hero;
+    ArtInt* artInt;
+    Helper* helper;
     int gameState;
     bool resourcesLoaded;
 

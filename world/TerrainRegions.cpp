@@ -1,12 +1,27 @@
 #include "world/TerrainRegions.h"
 
 #include "app/Errors.h"
+#include "characters/Helper.h"
+#include "characters/Hero.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "world/SuperFunct.h"
 
 #include <cfloat>
 #include <cmath>
+
+namespace {
+// A hit of a tool shows its sound at the point in yellow and the item of the breaking hit
+// goes to the hero. A terrain without a helper or a hero (tests of the terrain alone) only
+// changes its cells.
+void ShowWorkText(DirectX::XMFLOAT3 actionPoint, const wchar_t* text) {
+    if (Mediator::helper) Mediator::helper->ShowText(actionPoint, text, true, DirectX::XMFLOAT3(1.0f, 1.0f, 0.0f));
+}
+
+void GiveHero(int item) {
+    if (Mediator::hero) Mediator::hero->AddItem(item, 1);
+}
+} // namespace
 
 TerrainRegions::TerrainRegions(UINT location)
     : location(location),
@@ -233,12 +248,15 @@ bool TerrainRegions::Work(int kind, DirectX::XMFLOAT3 actionPoint) {
 
     if (kind == E_PICKAXE) {
         if (cell->item != CI_BOULDER) return true;
+        ShowWorkText(actionPoint, L"БУМ!");
         if (--cell->hits != 0) return true;
         contentModels[CI_BOULDER]->RemoveInstance(regionAdress, cellIndex, nullptr);
         *cell = ContentCell();
         SaveRegion(slot);
+        GiveHero(IT_STONE);
     } else if (kind == E_CHOP) {
         if (cell->item < choppableFirst || cell->item > choppableLast) return true;
+        ShowWorkText(actionPoint, L"ХРЯСЬ!");
         if (--cell->hits != 0) return true;
         ModelInstance felled;
         if (contentModels[size_t(cell->item)]->RemoveInstance(regionAdress, cellIndex, &felled))
@@ -246,6 +264,7 @@ bool TerrainRegions::Work(int kind, DirectX::XMFLOAT3 actionPoint) {
         *cell = ContentCell();
         cell->item = CI_STUMP;
         SaveRegion(slot);
+        GiveHero(IT_LOG);
     }
     return true;
 }
