@@ -9,7 +9,9 @@ class Shader;
 class Console;
 class Camera;
 class MainMenu;
+class IngameMenu;
 class Terrain;
+class HUD;
 
 enum GAME_STATE { GS_INGAME_MENU = 0, GS_GAME = 1, GS_MAIN_MENU = 2 };
 
@@ -28,7 +30,9 @@ public:
     Console* console;
     Camera* camera;
     MainMenu* mainMenu;
+    IngameMenu* ingameMenu;
     Terrain* terrain;
+    HUD* hud;
     int gameState;
     bool resourcesLoaded;
 
