@@ -8,6 +8,8 @@
 #include "render/Camera.h"
 #include "render/Shader.h"
 #include "ui/Console.h"
+#include "ui/HUD.h"
+#include "ui/IngameMenu.h"
 #include "ui/MainMenu.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
@@ -26,14 +28,16 @@ void DeleteOwned(T** object) {
 
 VellApplication::VellApplication(HINSTANCE hInstance, bool* result)
     : Application(hInstance, result), superFunct(nullptr), shader(nullptr), console(nullptr), camera(nullptr),
-      mainMenu(nullptr), terrain(nullptr), hero(nullptr), artInt(nullptr), helper(nullptr), gameState(GS_MAIN_MENU),
-      resourcesLoaded(false) {}
+      mainMenu(nullptr), ingameMenu(nullptr), terrain(nullptr), hero(nullptr), artInt(nullptr), helper(nullptr),
+      hud(nullptr), gameState(GS_MAIN_MENU), resourcesLoaded(false) {}
 
 VellApplication::~VellApplication() {
+    DeleteOwned(&hud);
     DeleteOwned(&helper);
     DeleteOwned(&artInt);
     DeleteOwned(&hero);
     DeleteOwned(&terrain);
+    DeleteOwned(&ingameMenu);
     DeleteOwned(&mainMenu);
     DeleteOwned(&camera);
     DeleteOwned(&console);
@@ -45,17 +49,22 @@ VellApplication::~VellApplication() {
 bool VellApplication::Update(float dT) {
     // ENTER opens and closes the in-game menu; in the main menu it does nothing.
     if (keyboardChange.enter) {
-        if (gameState == GS_GAME)
+        if (gameState == GS_GAME) {
             gameState = GS_INGAME_MENU;
-        else if (gameState == GS_INGAME_MENU)
+            VELL_CHECK(ingameMenu->Open());
+        } else if (gameState == GS_INGAME_MENU) {
+            VELL_CHECK(ingameMenu->Close());
             gameState = GS_GAME;
+        }
     }
-    // ESC leaves and re-enters the game, once one exists.
+    // ESC leaves and re-enters the game, once one exists, and closes the in-game menu.
     if (keyboardChange.escape && resourcesLoaded) {
-        if (gameState == GS_GAME)
+        if (gameState == GS_GAME) {
             gameState = GS_MAIN_MENU;
-        else
+        } else {
+            if (gameState == GS_INGAME_MENU) VELL_CHECK(ingameMenu->Close());
             gameState = GS_GAME;
+        }
     }
 
     switch (gameState) {
@@ -66,12 +75,14 @@ bool VellApplication::Update(float dT) {
         VELL_CHECK(camera->Update(dT, hero->GetPosition()));
         VELL_CHECK(shader->Update());
         VELL_CHECK(terrain->Update(camera->GetCamFocus()));
+        VELL_CHECK(ingameMenu->MapUpdate());
         VELL_CHECK(hero->Update(dT, camera->GetCamAzimuth()));
         VELL_CHECK(artInt->Update(dT, terrain->GetShowPoint()));
         VELL_CHECK(helper->Update(dT));
         break;
     case GS_INGAME_MENU:
         // The world stands still.
+        VELL_CHECK(ingameMenu->Update());
         break;
     case GS_MAIN_MENU: {
         BYTE menuResult = menuNothingChosen;
@@ -106,6 +117,12 @@ bool VellApplication::LoadResources(UINT location) {
     }
     // The hero starts on the ground.
     Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
+    MENU_SIZE mSize = MS_SMALL;
+    ingameMenu = new IngameMenu(&mSize, &result);
+    if (!result) {
+        Mediator::errors->Push(L"ingameMenu = new IngameMenu(&mSize, &result)");
+        return false;
+    }
     helper = new Helper(&result);
     if (!result) {
         Mediator::errors->Push(L"helper = new Helper(&result)");
@@ -126,14 +143,23 @@ bool VellApplication::LoadResources(UINT location) {
         Mediator::errors->Push(L"artInt = new ArtInt(&result)");
         return false;
     }
+    hud = new HUD(mSize, &result);
+    if (!result) {
+        Mediator::errors->Push(L"hud = new HUD(mSize, &result)");
+        return false;
+    }
     resourcesLoaded = true;
     return true;
 }
 
+// The in-game menu chooses the layout for the new size; the head-up display follows it.
 bool VellApplication::Reset() {
+    MENU_SIZE mSize = MS_SMALL;
+    if (ingameMenu) VELL_CHECK(ingameMenu->Reset(&mSize));
     VELL_CHECK(camera->Reset());
     VELL_CHECK(console->Reset());
     VELL_CHECK(mainMenu->Reset());
+    if (hud) VELL_CHECK(hud->Reset(mSize));
     return true;
 }
 
@@ -153,6 +179,7 @@ bool VellApplication::Draw() {
     switch (gameState) {
     case GS_INGAME_MENU:
         VELL_CHECK(shader->SetAlphaBlending(true));
+        VELL_CHECK(ingameMenu->Draw());
         VELL_CHECK(DrawWorld());
         break;
     case GS_GAME:
@@ -177,6 +204,7 @@ bool VellApplication::DrawWorld() {
     VELL_CHECK(terrain->Draw(false));
     VELL_CHECK(shader->SetAlphaBlending(true));
     VELL_CHECK(helper->Draw());
+    VELL_CHECK(hud->Draw());
     return true;
 }
 

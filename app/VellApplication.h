@@ -9,10 +9,12 @@ class Shader;
 class Console;
 class Camera;
 class MainMenu;
+class IngameMenu;
 class Terrain;
 class Hero;
 class ArtInt;
 class Helper;
+class HUD;
 
 enum GAME_STATE { GS_INGAME_MENU = 0, GS_GAME = 1, GS_MAIN_MENU = 2 };
 
@@ -31,10 +33,12 @@ public:
     Console* console;
     Camera* camera;
     MainMenu* mainMenu;
+    IngameMenu* ingameMenu;
     Terrain* terrain;
     Hero* hero;
     ArtInt* artInt;
     Helper* helper;
+    HUD* hud;
     int gameState;
     bool resourcesLoaded;
 

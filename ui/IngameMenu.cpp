@@ -260,6 +260,8 @@ bool IngameMenu::Update() {
 
 bool IngameMenu::CalculateIcons() {
     InventorySlot* inventory = Mediator::inventory;
+    // Nothing to show or move before the hero has his inventory.
+    if (!inventory) return true;
     const MouseState& mouse = *Mediator::mouse;
     const int cursorSlot = SlotUnderCursor(Layout(), *Mediator::winDimentions, mouse.position.x, mouse.position.y);
     bool changed = false;
