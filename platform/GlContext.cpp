@@ -1,6 +1,7 @@
 #include "platform/GlContext.h"
 
 #include <algorithm>
+#include <string>
 
 namespace vellgl {
 namespace {

@@ -8,7 +8,6 @@
 #include <epoxy/gl.h>
 
 #include <map>
-#include <string>
 #include <utility>
 
 #include "platform/GlDevice.h"
