@@ -12,8 +12,8 @@ namespace {
 
 // Mesa hands out the lowest free GL name once this driver option is set. It is read when
 // the driver's screen is made, which happens once per process at the first device, so it
-// is set before main: every GPU test then runs with reused names, the harder case for the
-// context's caches.
+// is set before main: every test of this binary runs with reused names, the harder case
+// for the context's caches.
 const int kReuseNames = setenv("force_gl_names_reuse", "true", 0);
 
 const char* kTextured = R"(
