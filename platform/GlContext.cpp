@@ -458,14 +458,21 @@ bool GlContext::CheckConstantBuffers(const TranslatedShader& shader, const Stage
     return true;
 }
 
+// A buffer deleted while its vertex array is not bound stays attached to that array, still
+// under its old name. Mesa takes a vertex-buffer name equal to the attached one's as that
+// same object, so a new buffer that got the deleted one's name would not replace it; such
+// a slot is emptied first. (Its element-buffer binding looks the name up every time.)
 void GlContext::ApplyVertexArray(GlVertexArray* array, bool indexed) {
     for (size_t i = 0; i < array->slots.size(); ++i) {
         const UINT slot = array->slots[i];
         const VertexBinding& b = vertexBuffers[slot];
-        const VertexBufferBinding wanted{b.buffer->Serial(), b.offset, b.stride};
-        if (array->bound[i] == wanted) continue;
-        glVertexArrayVertexBuffer(array->name, slot, b.buffer->Name(), b.offset, GLsizei(b.stride));
-        array->bound[i] = wanted;
+        const VertexBufferBinding wanted{b.buffer->Serial(), b.buffer->Name(), b.offset, b.stride};
+        VertexBufferBinding& bound = array->bound[i];
+        if (bound == wanted) continue;
+        if (bound.buffer != wanted.buffer && bound.name == wanted.name)
+            glVertexArrayVertexBuffer(array->name, slot, 0, 0, 0);
+        glVertexArrayVertexBuffer(array->name, slot, wanted.name, b.offset, GLsizei(b.stride));
+        bound = wanted;
     }
     if (indexed && array->indexBuffer != indexBuffer->Serial()) {
         glVertexArrayElementBuffer(array->name, indexBuffer->Name());

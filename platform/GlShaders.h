@@ -33,10 +33,11 @@ private:
 using GlVertexShader = GlShader<ID3D11VertexShader>;
 using GlPixelShader = GlShader<ID3D11PixelShader>;
 
-// What one input slot of a vertex array is set to in GL: the buffer (by serial), offset
-// and stride.
+// What one input slot of a vertex array is set to in GL: the buffer (by serial, and the GL
+// name it had), offset and stride.
 struct VertexBufferBinding {
     uint64_t buffer = 0;
+    GLuint name = 0;
     UINT offset = 0;
     UINT stride = 0;
     bool operator==(const VertexBufferBinding& o) const {

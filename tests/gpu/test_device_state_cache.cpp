@@ -181,6 +181,26 @@ public:
         return {old, NameOf(vb)};
     }
 
+    // The vertex buffer released while the layout's vertex array is not the one GL
+    // has bound: GL then leaves the deleted buffer attached to that array, and binding the
+    // new buffer under the same name must still replace it.
+    void LeaveTheVertexArrayIdle() {
+        std::vector<uint8_t> code;
+        ID3D11VertexShader* shader = MakeVS(kTextured, "VSMain", &code);
+        ID3D11InputLayout* other = nullptr;
+        EXPECT_EQ(dev->CreateInputLayout(kLayout, 2, code.data(), code.size(), &other), S_OK);
+        ctx->IASetInputLayout(other);
+        Draw(); // GL now has the other layout's vertex array bound
+        Clear(0, 0, 0, 1);
+        ctx->IASetInputLayout(layout);
+        other->Release();
+        shader->Release();
+    }
+    Names SwapVertexBufferOfAnIdleVertexArray() {
+        LeaveTheVertexArrayIdle();
+        return SwapVertexBuffer();
+    }
+
     Names SwapIndexBuffer() {
         // A vertex buffer with both quads first; the new index list picks the second.
         std::vector<float> quads = Quad(0.4f);
@@ -246,6 +266,7 @@ class NameReuseOf : public NameReuse, public testing::WithParamInterface<ReuseCa
 
 const ReuseCase kReuseCases[] = {
     {"VertexBuffer", &NameReuse::SwapVertexBuffer, {0, 255, 0, 255}},
+    {"VertexBufferOfAnIdleVertexArray", &NameReuse::SwapVertexBufferOfAnIdleVertexArray, {0, 255, 0, 255}},
     {"IndexBuffer", &NameReuse::SwapIndexBuffer, {0, 255, 0, 255}},
     {"ConstantBuffer", &NameReuse::SwapConstantBuffer, {90, 38, 0, 255}},
     {"Texture", &NameReuse::SwapTexture, {0, 0, 255, 255}},
