@@ -155,7 +155,10 @@ bool VellApplication::Draw() {
         VELL_CHECK(DrawWorld());
         break;
     case GS_GAME:
+        // The head-up display belongs to play: over the in-game menu it would hide the
+        // page's lowest slots.
         VELL_CHECK(DrawWorld());
+        VELL_CHECK(hud->Draw());
         break;
     case GS_MAIN_MENU:
         VELL_CHECK(shader->SetAlphaBlending(true));
@@ -171,7 +174,6 @@ bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
     VELL_CHECK(terrain->Draw(false));
     VELL_CHECK(shader->SetAlphaBlending(true));
-    VELL_CHECK(hud->Draw());
     return true;
 }
 
