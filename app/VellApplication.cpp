@@ -196,7 +196,8 @@ bool VellApplication::Draw() {
 }
 
 // The characters first, so that the ground's costly pixels behind them are never shaded;
-// then the helper's labels and boxes over the world.
+// then the helper's labels and boxes and the head-up display over the world. The in-game
+// menu's page lies behind the display (its depths), its icons in front.
 bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
     VELL_CHECK(hero->Draw(false));

@@ -314,6 +314,46 @@ TEST_F(IngameMenuGpu, MapShowsOnlyInTheCentredWindowOfEachLayout) {
     }
 }
 
+TEST_F(IngameMenuGpu, DamagedOrMissingPicturesFailWithTheirTexts) {
+    const std::wstring atlasSmall = L"D3DX11CreateShaderResourceViewFromFile(Mediator::pDev, L\"resources\\\\menu\\\\pics_small.dds\", NULL, NULL, &pSRtexture, NULL)";
+    const std::wstring atlasMedium = L"D3DX11CreateShaderResourceViewFromFile(Mediator::pDev, L\"resources\\\\menu\\\\pics_medium.dds\", NULL, NULL, &pSRtexture, NULL)";
+    const std::wstring spriteLoad = L"D3DX11CreateShaderResourceViewFromFile(Mediator::pDev, filePath, NULL, NULL, &pSRtexture, NULL)";
+    const struct {
+        const char* file;
+        bool damaged; // else missing
+        bool resize;  // to 1200 x 900, else building the menu at 800 x 600
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {"pics_small.dds", true, false, {atlasSmall, L"CreateSmallMenu()"}},
+        {"s_map_small.dds", false, false,
+         {spriteLoad, L"Sprite* spriteMap = new Sprite(L\"resources//menu//s_map_small.dds\", XMFLOAT3(0.0f, 0.0f, Const::ingameMenuBackgroundDepth), NumXY<float>(800.0f, 600.0f), SA_CENTER, &result)", L"CreateSmallMenu()"}},
+        {"pics_medium.dds", true, true, {atlasMedium, L"CreateMediumMenu()", L"ChangeMenuSize(menuSize)"}},
+    };
+    const fs::path folder = "gpu_menu_test/resources/menu";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = folder / c.file, kept = folder / "kept";
+        fs::rename(file, kept);
+        if (c.damaged) std::ofstream(file, std::ios::binary) << "DDS not really";
+        const size_t before = errors.Entries().size();
+        bool result = true;
+        if (c.resize) {
+            SetWindow(1200, 900);
+            InTestResources([&] { result = menu->Reset(&mSize); });
+            SetWindow(800, 600);
+        } else {
+            std::unique_ptr<IngameMenu> broken;
+            InTestResources([&] { broken.reset(new IngameMenu(&mSize, &result)); });
+        }
+        EXPECT_FALSE(result);
+        const std::vector<wchar_t*>& entries = errors.Entries();
+        ASSERT_EQ(entries.size() - before, c.texts.size()) << ErrorText();
+        for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(std::wstring(entries[before + i]), c.texts[i]);
+        fs::remove(file);
+        fs::rename(kept, file);
+    }
+}
+
 // The menu over the inventory of the game's hero, built from the baked resources with the
 // helper and camera his labels need.
 class IngameMenuHeroGpu : public IngameMenuGpu {

@@ -125,6 +125,32 @@ TEST_F(MapGpu, PatchesGoUpOnlyWhenThePageOpens) {
     EXPECT_EQ(swampPixels(), 50 * 60);
 }
 
+TEST_F(MapGpu, GridConstantsThePatchesCannotHoldFailTheMap) {
+    const std::wstring sizes = L"Const::regionCellSize > 0 && Const::patchCellSize > 0 && Const::patchCellSize < patchVertsPerSide";
+    const std::wstring tiling = L"Const::patchCellSize % Const::regionCellSize == 0";
+    const struct {
+        int regionCellSize, patchCellSize;
+        const std::wstring* text; // null: the map is built
+    } cases[] = {
+        {3, 256, &tiling}, {0, 256, &sizes}, {4, 512, &sizes}, {4, 0, &sizes}, {4, -256, &sizes}, {4, 128, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.regionCellSize << " " << c.patchCellSize);
+        Const::regionCellSize = c.regionCellSize;
+        Const::patchCellSize = c.patchCellSize;
+        const size_t before = errors.Entries().size();
+        bool result = false;
+        std::unique_ptr<Map> other(new Map(&result));
+        Const::regionCellSize = 4;
+        Const::patchCellSize = 256;
+        EXPECT_EQ(result, c.text == nullptr);
+        if (c.text) {
+            ASSERT_EQ(errors.Entries().size(), before + 1);
+            EXPECT_EQ(std::wstring(errors.Entries()[before]), *c.text);
+        }
+    }
+}
+
 // The terrain and the map as the game builds them: the map first, then the terrain, whose
 // every filled region reaches the map.
 class MapTerrainGpu : public MapGpu {

@@ -1,0 +1,177 @@
+#!/bin/bash
+# The in-game menu with the starting kit: ENTER shows the inventory page with the items'
+# icons at their slots; the axe dragged onto the hand slot is in the hero's hand once the
+# menu closes; a right click eats a mushroom; items moved into the crafting row and the
+# craft button make the product; the map tab shows the explored ground in the map's
+# colours inside the map window; ESC closes the menu.
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb
+folder="$E2E_TMP/kit"
+mkdir -p "$folder"
+cp -rs "$BUILD/resources" "$folder/"
+rm "$folder/resources/config"
+python3 - "$BUILD/resources/config" "$folder/resources/config" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+nameLength = int.from_bytes(data[61:65], "little")
+data[157 + 2 * nameLength] = 1   # Const::testInventory: the starting kit
+open(sys.argv[2], "wb").write(data)
+PY
+
+start_game "$folder" game
+pid=$LAST_PID
+window=$(wait_window "vell game") || fail "the game window did not appear"
+sleep 3
+xdotool mousemove 512 191 click 1   # "new game"
+sleep 8
+xdotool key --window "$window" Tab  # the console panel would cover the hand slot
+xdotool mousemove 512 740           # the cursor away from everything compared
+
+shot() {  # $1 name
+    sleep 1.5
+    import -window root "$E2E_TMP/$1.png" 2>/dev/null || fail "no screenshot"
+}
+crop() {  # $1 picture, $2 x, $3 y, $4 width, $5 height, $6 name
+    convert "$E2E_TMP/$1.png" -crop "$4x$5+$2+$3" +repage "$E2E_TMP/$6.png"
+}
+rmse() {
+    compare -metric RMSE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/'
+}
+differs() { awk -v d="$(rmse "$1" "$2")" 'BEGIN { exit !(d > 0.05) }'; }
+same() { awk -v d="$(rmse "$1" "$2")" 'BEGIN { exit !(d < 0.03) }'; }
+
+# The small layout in the 1024 x 768 window: 42-pixel icons, bag slot i at
+# (212 + 60 (i mod 11), 435 + 60 (i div 11)), crafting slot 44 + k at (237 + 106 k, 348),
+# the result slot at (341, 181), the hand slot at (610, 258); the craft button at
+# (356, 281) and the map tab at (371, 109).
+corner() {  # $1 slot: prints "x y"
+    case $1 in
+    47) echo 341 181 ;;
+    48) echo 610 258 ;;
+    4[4-6]) echo $((237 + 106 * ($1 - 44))) 348 ;;
+    *) echo $((212 + 60 * ($1 % 11))) $((435 + 60 * ($1 / 11))) ;;
+    esac
+}
+centre() { set -- $(corner "$1"); echo $(($1 + 21)) $(($2 + 21)); }
+# The lower right part of a slot's icon, clear of its count; the count at its top left.
+icon() {  # $1 picture, $2 slot, $3 name
+    set -- "$1" $(corner "$2") "$3"
+    crop "$1" $(($2 + 20)) $(($3 + 18)) 20 20 "$4"
+}
+count() {  # $1 picture, $2 slot, $3 name
+    set -- "$1" $(corner "$2") "$3"
+    crop "$1" "$2" "$3" 26 16 "$4"
+}
+click_at() {  # $1 $2 position, $3 button
+    xdotool mousemove "$1" "$2" click "$3"
+    sleep 0.4
+    xdotool mousemove 512 740
+}
+drag() {  # $1 from slot, $2 to slot
+    set -- $(centre "$1") $(centre "$2")
+    xdotool mousemove "$1" "$2" mousedown 1
+    sleep 0.4
+    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    sleep 0.4
+    xdotool mousemove "$3" "$4"
+    sleep 0.4
+    xdotool mouseup 1
+    sleep 0.4
+    xdotool mousemove 512 740
+}
+# The hero in the middle of the window with the tool in his right hand.
+hero() { crop "$1" 440 250 140 120 "$2"; }
+
+shot club1
+shot club2
+xdotool key --window "$window" Return
+shot inventory
+differs club2 inventory || fail "ENTER did not open the menu"
+
+# The kit's twelve items show in slots 0 to 11 with their counts, the club in the hand;
+# slot 12 is empty.
+icon inventory 12 empty
+count inventory 12 noCount
+for slot in 0 1 2 3 4 5 6 7 8 9 10 11 48; do
+    icon inventory $slot "icon$slot"
+    count inventory $slot "count$slot"
+    differs empty "icon$slot" || fail "no icon in slot $slot"
+    differs noCount "count$slot" || fail "no count in slot $slot"
+done
+same icon3 icon48 || fail "the hand slot does not show the club of slot 3: $(rmse icon3 icon48)"
+differs icon3 icon6 || fail "the axe of slot 6 shows the club's icon"
+
+# The axe onto the hand slot: the club goes to slot 6. Closing the menu puts the axe
+# into the hero's hand.
+drag 6 48
+shot swapped
+icon swapped 48 handAfter
+icon swapped 6 slot6After
+same icon6 handAfter || fail "the hand slot does not show the axe after the drop: $(rmse icon6 handAfter)"
+same icon3 slot6After || fail "slot 6 does not show the club after the drop: $(rmse icon3 slot6After)"
+xdotool key --window "$window" Return
+sleep 2   # the hero's cross-fade into the axe's stand
+shot axe1
+shot axe2
+for name in club1 club2 axe1 axe2; do hero $name "hero_$name"; done
+still=$(rmse hero_club1 hero_club2)
+stillAxe=$(rmse hero_axe1 hero_axe2)
+changed=$(rmse hero_club2 hero_axe1)
+awk -v s="$still" -v a="$stillAxe" -v c="$changed" 'BEGIN { exit !(c > 0.04 && c > 2 * s && c > 2 * a) }' ||
+    fail "the hero's hand did not change: club $still, axe $stillAxe, club to axe $changed"
+
+# A right click on the 50 mushrooms of slot 0 eats one: the count changes, the icon stays.
+xdotool key --window "$window" Return
+shot reopened
+icon reopened 48 handReopened
+same icon6 handReopened || fail "the hand slot lost the axe"
+click_at $(centre 0) 3
+shot eaten
+count eaten 0 countEaten
+icon eaten 0 iconEaten
+differs count0 countEaten || fail "the mushroom count did not change"
+same icon0 iconEaten || fail "the mushrooms left slot 0"
+
+# Brush (slot 2) and fibre (slot 4) into the crafting row, then the craft button: a club
+# in the result slot.
+icon eaten 47 resultBefore
+drag 2 44
+drag 4 45
+click_at 356 281 1
+shot crafted
+icon crafted 47 resultAfter
+icon crafted 44 brushLeft
+differs resultBefore resultAfter || fail "crafting left the result slot empty"
+same icon3 resultAfter || fail "the result slot does not show a club: $(rmse icon3 resultAfter)"
+same icon2 brushLeft || fail "the brush beyond the recipe's ten left the crafting slot"
+
+# The map tab: the explored ground around the hero in the map's colours inside the
+# centred 600 x 460 map window, and nothing of the map outside it.
+click_at 371 109 1
+shot map
+crop map 212 154 600 460 mapWindow
+crop map 512 384 1 1 mapMiddle
+mapped=$(convert "$E2E_TMP/mapWindow.png" -fx "(abs(r-0.45)<0.05 && abs(g-0.63)<0.05 && abs(b-0.25)<0.05) || (abs(r-0.35)<0.05 && abs(g-0.5)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.4)<0.05 && abs(g-0.34)<0.05 && abs(b-0.22)<0.05) || (abs(r-0.3)<0.05 && abs(g-0.26)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.18)<0.05 && abs(g-0.23)<0.05 && abs(b-0.1)<0.05) ? 1 : 0" -format "%[fx:mean]" info:)
+awk -v m="$mapped" 'BEGIN { exit !(m > 0.004 && m < 0.05) }' || fail "explored ground on the map: $mapped"
+middle=$(convert "$E2E_TMP/mapMiddle.png" -format "%[fx:r+g+b]" info:)
+awk -v m="$middle" 'BEGIN { exit !(m > 0.3) }' || fail "the hero's cell is not on the map: $middle"
+crop inventory 0 0 1024 150 topInventory
+crop map 0 0 1024 150 topMap
+differs topInventory topMap || fail "the map tab did not change the page's tabs"
+
+# ESC closes the menu: the world with the hero holding the axe again.
+xdotool key --window "$window" Escape
+sleep 2.5   # the label of the eaten mushroom rises and goes
+shot closed
+hero closed hero_closed
+differs map closed || fail "ESC did not close the menu"
+toAxe=$(rmse hero_axe2 hero_closed)
+toClub=$(rmse hero_club2 hero_closed)
+awk -v a="$toAxe" -v c="$toClub" 'BEGIN { exit !(a < c) }' ||
+    fail "after ESC the hero is not the one with the axe: to the axe $toAxe, to the club $toClub"
+
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
+echo "PASS"
