@@ -183,7 +183,10 @@ bool VellApplication::Draw() {
         VELL_CHECK(DrawWorld());
         break;
     case GS_GAME:
+        // The head-up display belongs to play: over the in-game menu's page it would hide
+        // the lowest bag slots.
         VELL_CHECK(DrawWorld());
+        VELL_CHECK(hud->Draw());
         break;
     case GS_MAIN_MENU:
         VELL_CHECK(shader->SetAlphaBlending(true));
@@ -196,8 +199,7 @@ bool VellApplication::Draw() {
 }
 
 // The characters first, so that the ground's costly pixels behind them are never shaded;
-// then the helper's labels and boxes and the head-up display over the world. The in-game
-// menu's page lies behind the display (its depths), its icons in front.
+// then the helper's labels and boxes over the world.
 bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
     VELL_CHECK(hero->Draw(false));
@@ -205,7 +207,6 @@ bool VellApplication::DrawWorld() {
     VELL_CHECK(terrain->Draw(false));
     VELL_CHECK(shader->SetAlphaBlending(true));
     VELL_CHECK(helper->Draw());
-    VELL_CHECK(hud->Draw());
     return true;
 }
 
