@@ -112,11 +112,18 @@ same icon6 handAfter || fail "the hand slot does not show the axe after the drop
 same icon3 slot6After || fail "slot 6 does not show the club after the drop: $(rmse icon3 slot6After)"
 xdotool key --window "$window" Return
 sleep 2   # the hero's cross-fade into the axe's stand
-shot axe1
-shot axe2
-for name in club1 club2 axe1 axe2; do hero $name "hero_$name"; done
+for name in club1 club2; do hero $name "hero_$name"; done
 still=$(rmse hero_club1 hero_club2)
-stillAxe=$(rmse hero_axe1 hero_axe2)
+# On a busy machine the cross-fade may still run: wait until he stands as still as with
+# the club.
+for ((i = 0; i < 10; i++)); do
+    shot axe1
+    shot axe2
+    for name in axe1 axe2; do hero $name "hero_$name"; done
+    stillAxe=$(rmse hero_axe1 hero_axe2)
+    awk -v s="$still" -v a="$stillAxe" 'BEGIN { exit !(a <= 1.5 * s + 0.005) }' && break
+    sleep 0.5
+done
 changed=$(rmse hero_club2 hero_axe1)
 awk -v s="$still" -v a="$stillAxe" -v c="$changed" 'BEGIN { exit !(c > 0.04 && c > 2 * s && c > 2 * a) }' ||
     fail "the hero's hand did not change: club $still, axe $stillAxe, club to axe $changed"
