@@ -180,12 +180,12 @@ bool VellApplication::Draw() {
     case GS_INGAME_MENU:
         VELL_CHECK(shader->SetAlphaBlending(true));
         VELL_CHECK(ingameMenu->Draw());
-        VELL_CHECK(DrawWorld());
+        if (!DrawWorld()) return false;
         break;
     case GS_GAME:
         // The head-up display belongs to play: over the in-game menu's page it would hide
         // the lowest bag slots.
-        VELL_CHECK(DrawWorld());
+        if (!DrawWorld()) return false;
         VELL_CHECK(hud->Draw());
         break;
     case GS_MAIN_MENU:
@@ -199,7 +199,8 @@ bool VellApplication::Draw() {
 }
 
 // The characters first, so that the ground's costly pixels behind them are never shaded;
-// then the helper's labels and boxes over the world.
+// then the helper's labels and boxes over the world. Part of Draw: a failure here leaves
+// only the failed call's own text, under which Draw's caller adds "Draw()".
 bool VellApplication::DrawWorld() {
     VELL_CHECK(shader->SetAlphaBlending(false));
     VELL_CHECK(hero->Draw(false));

@@ -46,8 +46,8 @@ class Frustum;
 // frustum's side planes into dest, never more than capacity records. offsets[k] and
 // counts[k] receive the first record and the number of records of model k. Returns the
 // number of records written. With lightViewProj (an orthographic light's view x projection)
-// an instance must also reach into the light's box: the shadow pass draws only what can
-// cast into its map.
+// an instance must also reach into the light's box, sideways and not beyond its far plane:
+// the shadow pass draws only what can cast into its map.
 UINT GatherVisibleInstances(const std::vector<InstanceRuns*>& models, const Frustum& frustum, float radius,
                             ModelInstance* dest, UINT capacity, UINT* offsets, UINT* counts,
                             const DirectX::XMMATRIX* lightViewProj = nullptr);

@@ -263,7 +263,8 @@ bool Terrain::Draw(bool toShadowMap) {
         const LightMatrices light = ComputeLight(Mediator::camera->GetCamFocus(), Mediator::camera->GetCamPosition());
         const DirectX::XMMATRIX lightViewProj = light.view * light.proj;
         if (!FillInstanceBuffer(MODEL_RADIUS + 3.0f, &lightViewProj)) {
-            Mediator::errors->Push(L"FillInstanceBuffer(MODEL_RADIUS + 3.0f, &lightViewProj)");
+            // The fill's text names its radius; the light's box is part of this pass.
+            Mediator::errors->Push(L"FillInstanceBuffer(MODEL_RADIUS + 3.0f)");
             return false;
         }
         context->VSSetShader(Mediator::pVSShadowInstance, nullptr, 0);

@@ -125,12 +125,18 @@ protected:
 
     // The application's frame: shadow map first, then the main pass sampling it.
     void DrawWithShadows() {
+        ASSERT_NO_FATAL_FAILURE(DrawShadowPass());
+        ASSERT_NO_FATAL_FAILURE(DrawShadedMainPass());
+    }
+    void DrawShadowPass() {
         ID3D11DepthStencilView* shadowDepth = shader->GetShadowMapDepthView();
         context->OMSetRenderTargets(0, NULL, shadowDepth);
         context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
         D3D11_VIEWPORT viewport = {0, 0, float(Const::shadowMapSize.x), float(Const::shadowMapSize.y), 0, 1};
         context->RSSetViewports(1, &viewport);
         ASSERT_TRUE(terrain->Draw(true));
+    }
+    void DrawShadedMainPass() {
         BindWindowTargets();
         Clear(0, 0, 0, 1);
         ID3D11ShaderResourceView* shadowMap = shader->GetShadowResourceView();
@@ -293,6 +299,64 @@ TEST_F(TerrainGpu, AnInstanceBesideTheViewOnlyCastsItsShadow) {
     context->OMSetRenderTargets(0, NULL, shader->GetShadowMapDepthView());
     ASSERT_TRUE(terrain->Draw(true));
     EXPECT_EQ(terrain->instanceCounts[0], 1u);
+}
+
+TEST_F(TerrainGpu, ACasterBetweenTheLightAndItsNearPlaneShadesTheGroundAtTheHero) {
+    // The built-in light: low, 13.75 from the hero, near plane at 10.
+    BuildTerrain(true);
+    RemoveContent();
+    const LightMatrices light = ComputeLight(focus, camera->GetCamPosition());
+    const XMMATRIX lightViewProj = light.view * light.proj;
+    auto lightClip = [&](XMFLOAT3 p) {
+        XMFLOAT3 q;
+        XMStoreFloat3(&q, XMVector3TransformCoord(XMLoadFloat3(&p), lightViewProj));
+        return q;
+    };
+    const float height = 6.0f;
+    const XMFLOAT3 atHero = lightClip(focus);
+
+    // Along the ground towards the light, the first spot whose caster stands wholly nearer
+    // the light than its near plane, by more than the shadow fill's radius of 4 (0.4 of
+    // the depth range), and whose light-space picture spans the hero's.
+    const float toLightX = light.direction.x, toLightZ = light.direction.z;
+    const float horizontal = std::sqrt(toLightX * toLightX + toLightZ * toLightZ);
+    bool found = false;
+    XMFLOAT3 caster;
+    for (float d = 3.0f; d < 14.0f && !found; d += 0.25f) {
+        caster = Ground(focus.x + toLightX / horizontal * d, focus.z + toLightZ / horizontal * d);
+        const XMFLOAT3 foot = lightClip(caster);
+        const XMFLOAT3 top = lightClip(XMFLOAT3(caster.x, caster.y + height, caster.z));
+        found = foot.z < -0.5f && top.z < -0.5f && std::fabs(foot.x) < 0.8f && std::fabs(top.y) < 0.8f &&
+                std::fabs(foot.y - atHero.y) > 0.05f && std::fabs(top.y - atHero.y) > 0.05f &&
+                (foot.y < atHero.y) != (top.y < atHero.y);
+    }
+    ASSERT_TRUE(found);
+
+    DrawWithShadows();
+    const std::vector<Rgba8> unshadowed = Frame();
+
+    // The map holds the caster; the main pass draws the ground alone, so that every change
+    // of the frame is the caster's shadow.
+    PlaceBar(caster, 0.0f, XMFLOAT2(1.5f, height));
+    ASSERT_NO_FATAL_FAILURE(DrawShadowPass());
+    EXPECT_EQ(terrain->instanceCounts[0], 1u);
+    RemoveContent();
+    ASSERT_NO_FATAL_FAILURE(DrawShadedMainPass());
+    const std::vector<Rgba8> shadowed = Frame();
+
+    auto brightness = [](const Rgba8& c) { return c.r + c.g + c.b; };
+    int darker = 0, lighter = 0;
+    for (size_t k = 0; k < shadowed.size(); ++k) {
+        darker += brightness(shadowed[k]) < brightness(unshadowed[k]) - 20;
+        lighter += brightness(shadowed[k]) > brightness(unshadowed[k]) + 6;
+    }
+    EXPECT_GT(darker, 20);
+    EXPECT_EQ(lighter, 0);
+    // The ground where the hero stands lies in that shadow.
+    const XMFLOAT3 hero = Project(focus);
+    ASSERT_TRUE(hero.x >= 0 && hero.y >= 0 && hero.x < kSize && hero.y < kSize);
+    const size_t at = size_t(hero.y) * kSize + size_t(hero.x);
+    EXPECT_LT(brightness(shadowed[at]), brightness(unshadowed[at]) - 20);
 }
 
 TEST_F(TerrainGpu, ContentOfLocationZeroFillsTheView) {

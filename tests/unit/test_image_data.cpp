@@ -22,33 +22,43 @@ TEST(DdsReader, ConvertsMaskedPixelsToRgba) {
         const char* name;
         uint32_t bitCount, pfFlags;
         uint32_t masks[4];
-        std::vector<uint8_t> pixel; // one pixel as stored
-        uint8_t rgba[4];
+        uint32_t width, height;
+        std::vector<uint8_t> pixels; // as stored, row after row
+        std::vector<uint8_t> rgba;
     };
     const Case kCases[] = {
-        {"BGRA", 32, ddsbytes::kRgb | ddsbytes::kAlphaPixels, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
-         Pixels({10, 20, 30, 40}), {30, 20, 10, 40}},
-        {"RGBA", 32, ddsbytes::kRgb | ddsbytes::kAlphaPixels, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
-         Pixels({10, 20, 30, 40}), {10, 20, 30, 40}},
-        {"BGRX", 32, ddsbytes::kRgb, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, Pixels({10, 20, 30, 0}),
-         {30, 20, 10, 255}},
-        {"BGR", 24, ddsbytes::kRgb, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, Pixels({10, 20, 30}), {30, 20, 10, 255}},
-        {"R5G6B5", 16, ddsbytes::kRgb, {0xF800, 0x07E0, 0x001F, 0}, Pixels({0x1F, 0xF8}), {255, 0, 255, 255}},
+        {"BGRA", 32, ddsbytes::kRgb | ddsbytes::kAlphaPixels, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 1, 1,
+         Pixels({10, 20, 30, 40}), Pixels({30, 20, 10, 40})},
+        {"RGBA", 32, ddsbytes::kRgb | ddsbytes::kAlphaPixels, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 1, 1,
+         Pixels({10, 20, 30, 40}), Pixels({10, 20, 30, 40})},
+        {"BGRX", 32, ddsbytes::kRgb, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 1, 1, Pixels({10, 20, 30, 0}),
+         Pixels({30, 20, 10, 255})},
+        {"BGR", 24, ddsbytes::kRgb, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 1, 1, Pixels({10, 20, 30}),
+         Pixels({30, 20, 10, 255})},
+        {"R5G6B5", 16, ddsbytes::kRgb, {0xF800, 0x07E0, 0x001F, 0}, 1, 1, Pixels({0x1F, 0xF8}),
+         Pixels({255, 0, 255, 255})},
+        // Several distinct pixels: each is read at its own 3- or 2-byte step.
+        {"BGR 2x2", 24, ddsbytes::kRgb, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 2, 2,
+         Pixels({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         Pixels({3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255})},
+        {"R5G6B5 2x2", 16, ddsbytes::kRgb, {0xF800, 0x07E0, 0x001F, 0}, 2, 2,
+         Pixels({0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}),
+         Pixels({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ddsbytes::Header h;
-        h.width = 1;
-        h.height = 1;
+        h.width = c.width;
+        h.height = c.height;
         h.bitCount = c.bitCount;
         h.pfFlags = c.pfFlags;
         std::copy(c.masks, c.masks + 4, h.masks);
         ImageData image;
         std::string error;
-        ASSERT_TRUE(Read(ddsbytes::Make(h, c.pixel), &image, &error)) << error;
+        ASSERT_TRUE(Read(ddsbytes::Make(h, c.pixels), &image, &error)) << error;
         EXPECT_EQ(image.format, DXGI_FORMAT_R8G8B8A8_UNORM);
         ASSERT_EQ(image.levels.size(), 1u);
-        EXPECT_EQ(image.levels[0], std::vector<uint8_t>(c.rgba, c.rgba + 4));
+        EXPECT_EQ(image.levels[0], c.rgba);
     }
 }
 

@@ -189,7 +189,8 @@ TEST(GatherVisibleInstances, ModelsFollowEachOtherAndHiddenInstancesAreSkipped) 
 TEST(GatherVisibleInstances, TheLightsBoxKeepsOnlyCastersThatReachIt) {
     using namespace DirectX;
     // A light straight above z = 10 whose box spans x and z within 2 of (0, 10) and
-    // heights -2 ... 2; every point below also passes the view's side planes.
+    // heights -2 ... 2; every point below also passes the view's side planes. The sides
+    // and the far plane limit the casters, the near plane does not.
     const XMMATRIX lightView =
         XMMatrixLookAtLH(XMVectorSet(0, 20, 10, 1), XMVectorSet(0, 0, 10, 1), XMVectorSet(0, 0, 1, 0));
     const XMMATRIX lightViewProj = lightView * XMMatrixOrthographicOffCenterLH(-2, 2, -2, 2, 18, 22);
@@ -203,8 +204,11 @@ TEST(GatherVisibleInstances, TheLightsBoxKeepsOnlyCastersThatReachIt) {
         {"beside the box, beyond the radius", {3.5f, 0.0f, 10.0f}, false},
         {"past the top of its picture, within the radius", {0.0f, 0.0f, 12.8f}, true},
         {"past the bottom of its picture, beyond the radius", {0.0f, 0.0f, 6.5f}, false},
+        // Between the light and its near plane: the shadow pass clamps its depth.
         {"above its depth range, within the radius", {0.0f, 2.5f, 10.0f}, true},
-        {"above its depth range, beyond the radius", {0.0f, 3.5f, 10.0f}, false},
+        {"above its depth range, beyond the radius", {0.0f, 3.5f, 10.0f}, true},
+        {"well above its depth range", {0.0f, 5.0f, 10.0f}, true},
+        {"well above its depth range, beside the box", {3.5f, 5.0f, 10.0f}, false},
         {"below its depth range, beyond the radius", {0.0f, -3.5f, 10.0f}, false},
     };
     for (const Case& c : cases) {
