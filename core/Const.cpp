@@ -2,6 +2,7 @@
 
 #include "platform/win32.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,60 @@ constexpr size_t kFixedBytes = 204;
 // Fields 1-24 take 60 bytes, the keep flag one more; then comes the name length.
 constexpr size_t kNameLengthOffset = 61;
 
+// The largest shown window the terrain's region pool may cover, in cells per side: 2^22
+// cells of four 60-byte vertices each are already 1 GB of region vertices.
+constexpr double kMaxPoolSide = 2048.0;
+// The largest patch field side: its table holds one pointer per patch (128 MB here).
+constexpr UINT kMaxPatchFieldSize = 4096;
+// The largest side of a 2-D texture the device is asked for.
+constexpr UINT kMaxShadowMapSide = 16384;
+
+// Whether the values the game derives sizes, divisions and ranges from can be served: no
+// size that overflows or that no allocation could hold, no division by zero, no range
+// whose ends are the wrong way round. Read at their offsets (for an empty name; fields
+// after the name move by its 2N bytes) before anything is changed.
+class FileValues {
+public:
+    FileValues(const uint8_t* data, UINT nameLength) : data(data), name(2 * size_t(nameLength)) {}
+
+    bool Servable() const {
+        const int regionCells = At<int>(27);
+        if (regionCells < 1 || At<UINT>(12) == 0) return false;
+        for (size_t tileRepeat : {35, 39, 43})
+            if (At<UINT>(tileRepeat) == 0) return false;
+        if (At<UINT>(71 + name) > kMaxPatchFieldSize) return false;
+        for (size_t side : {80, 84}) {
+            const UINT texels = At<UINT>(side + name);
+            if (texels == 0 || texels > kMaxShadowMapSide) return false;
+        }
+        const float boxSize = At<float>(100 + name), nearPlane = At<float>(104 + name), farPlane = At<float>(108 + name);
+        if (!std::isfinite(boxSize) || boxSize == 0.0f || !std::isfinite(nearPlane) || !std::isfinite(farPlane) ||
+            !(nearPlane < farPlane))
+            return false;
+        // The region pool: regions of regionCells per side over twice the show radius.
+        const float showRadius = At<float>(117 + name);
+        if (!(showRadius > 0.0f) || !std::isfinite(showRadius)) return false;
+        const double perSide = std::floor(std::floor(2.0 * double(showRadius)) / double(regionCells)) + 1.0;
+        if (perSide * double(regionCells) > kMaxPoolSide) return false;
+        // The camera clamps its distance and elevation between these ends.
+        const bool gameCamera = At<uint8_t>(112 + name) != 0;
+        const float nearest = gameCamera ? At<float>(125 + name) : At<float>(133 + name);
+        const float farthest = gameCamera ? Default::gameCamFar : Default::freeCamFar;
+        if (!(nearest > 0.0f && nearest <= farthest)) return false;
+        return At<float>(141 + name) <= At<float>(137 + name);
+    }
+
+private:
+    template <typename T> T At(size_t offset) const {
+        T value;
+        std::memcpy(&value, data + offset, sizeof(T));
+        return value;
+    }
+
+    const uint8_t* data;
+    size_t name;
+};
+
 } // namespace
 
 ReadResult ReadFromBytes(const uint8_t* data, size_t size) {
@@ -126,6 +181,7 @@ ReadResult ReadFromBytes(const uint8_t* data, size_t size) {
     UINT nameLength = 0;
     std::memcpy(&nameLength, data + kNameLengthOffset, sizeof(nameLength));
     if (size != kFixedBytes + 2 + 2 * size_t(nameLength)) return ReadResult::Damaged;
+    if (!FileValues(data, nameLength).Servable()) return ReadResult::Damaged;
 
     ByteReader in(data, size);
     in.Read(&alphaBlending);

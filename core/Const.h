@@ -97,8 +97,9 @@ constexpr int locationCellSize = 16;
 enum class ReadResult { Ok, Damaged };
 
 // Reads the constants from the bytes of a constants file and computes the derived values.
-// A file that is too short, or whose name length does not fit it, is Damaged; then no
-// constant is changed.
+// A file that is too short, whose name length does not fit it, or whose values the game
+// cannot serve (sizes that overflow or that no allocation could hold, zero divisors,
+// ranges the wrong way round) is Damaged; then no constant is changed.
 ReadResult ReadFromBytes(const uint8_t* data, size_t size);
 
 // Reads "resources//config". When it is missing or damaged, shows the reason in a message
