@@ -1,0 +1,242 @@
+// The game program on a real window and device (SDL's offscreen driver), with the entry
+// point's four early subsystems and the baked resources: the game states, the world built
+// once on the first start and resumed afterwards, the update order, and the error stack a
+// failure inside a frame leaves.
+#include "app/Errors.h"
+#include "app/VellApplication.h"
+#include "characters/Hero.h"
+#include "core/Const.h"
+#include "core/Mediator.h"
+#include "core/Timer.h"
+#include "render/BufferDesc.h"
+#include "render/Camera.h"
+#include "render/Shader.h"
+#include "ui/Button.h"
+#include "ui/Console.h"
+#include "ui/MainMenu.h"
+#include "world/SuperFunct.h"
+#include "world/Terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class GameUnderTest final : public VellApplication {
+public:
+    using VellApplication::VellApplication;
+    using VellApplication::keyboardChange;
+    using VellApplication::mouseChange;
+    using VellApplication::winDimentions;
+
+    // One update with this frame's input, cleared afterwards as the main loop does.
+    bool Step(float dT) {
+        const bool result = Update(dT);
+        keyboardChange.Clear();
+        mouseChange.Clear();
+        return result;
+    }
+
+    // When not negative: the frames Run plays before it quits.
+    int framesLeft = -1;
+
+protected:
+    bool Update(float dT) override {
+        if (framesLeft >= 0 && framesLeft-- == 0) PostQuitMessage(0);
+        return VellApplication::Update(dT);
+    }
+};
+
+class GameOnDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The single-instance lock is per display session: a session of this process's own.
+        setenv("DISPLAY", (":vell-game-test-" + std::to_string(getpid())).c_str(), 1);
+        Const::multisampling = false;
+        errors = new Errors();
+        timer = new Timer();
+        bool result = false;
+        app = new GameUnderTest(GetModuleHandleW(NULL), &result);
+        if (result) app->shader = new Shader(&result);
+        if (result) app->console = new Console(&result);
+        if (result) app->camera = new Camera(&result);
+        if (result) app->mainMenu = new MainMenu(&result);
+        constructed = result;
+    }
+    static void TearDownTestSuite() {
+        delete app;
+        delete timer;
+        delete errors;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(constructed) << Texts(0);
+        errorsBefore = errors->Entries().size();
+    }
+
+    static std::wstring Texts(size_t from) {
+        std::wstring text;
+        for (size_t i = from; i < errors->Entries().size(); ++i) text += std::wstring(errors->Entries()[i]) + L"\n";
+        return text;
+    }
+    std::vector<std::wstring> NewErrors() const {
+        std::vector<std::wstring> texts;
+        for (size_t i = errorsBefore; i < errors->Entries().size(); ++i) texts.push_back(errors->Entries()[i]);
+        return texts;
+    }
+
+    // A click on main-menu button `index`, seen by the next update.
+    static void ClickMenuButton(UINT index) {
+        Button* button = app->mainMenu->GetButtons().at(index);
+        const int x = int(app->winDimentions.x / 2);
+        for (int y = 0; y < int(app->winDimentions.y); ++y) {
+            app->mouseChange.Move(NumXY<int>(x, y));
+            if (button->IsCursorOver()) break;
+        }
+        ASSERT_TRUE(button->IsCursorOver()) << "no point of the button on the window's middle column";
+        app->mouseChange.Clear();
+        app->mouseChange.pressed[0] = true;
+    }
+
+    // Runs the main loop for one frame; true when it ended normally.
+    static bool RunOneFrame() {
+        app->framesLeft = 0;
+        const bool result = app->Run();
+        app->framesLeft = -1;
+        // A failed frame leaves the quit message of its update behind.
+        MSG msg;
+        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        }
+        return result;
+    }
+
+    static Errors* errors;
+    static Timer* timer;
+    static GameUnderTest* app;
+    static bool constructed;
+    size_t errorsBefore = 0;
+};
+
+Errors* GameOnDevice::errors = nullptr;
+Timer* GameOnDevice::timer = nullptr;
+GameUnderTest* GameOnDevice::app = nullptr;
+bool GameOnDevice::constructed = false;
+
+TEST_F(GameOnDevice, TheWorldIsBuiltOnceAndResumedAfterTheMainMenu) {
+    // Before any game: ESC and ENTER leave the main menu alone.
+    app->keyboardChange.escape = app->keyboardChange.enter = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_MAIN_MENU);
+    EXPECT_FALSE(app->resourcesLoaded);
+    EXPECT_EQ(app->terrain, nullptr);
+
+    // Start: the whole world, the hero on the ground, the start button now "continue".
+    ClickMenuButton(0);
+    ASSERT_TRUE(app->Step(0.016f)) << Texts(errorsBefore);
+    ASSERT_EQ(app->gameState, GS_GAME);
+    ASSERT_TRUE(app->resourcesLoaded);
+    for (const void* object : {(void*)app->superFunct, (void*)app->ingameMenu, (void*)app->helper, (void*)app->hero,
+                               (void*)app->terrain, (void*)app->artInt, (void*)app->hud})
+        EXPECT_NE(object, nullptr);
+    EXPECT_EQ(Const::startPosition.y, app->superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z));
+    EXPECT_EQ(app->hero->GetPosition().y, Const::startPosition.y);
+    EXPECT_EQ(std::wstring(app->mainMenu->GetButtons()[0]->caption), L"ПРОДОЛЖИТЬ");
+
+    // Playing: the camera takes the hero's position of the previous frame, then the hero
+    // walks.
+    app->keyboardChange.up = true;
+    for (int frame = 0; frame < 5; ++frame) {
+        const DirectX::XMFLOAT3 before = app->hero->GetPosition();
+        ASSERT_TRUE(app->Step(0.05f));
+        const DirectX::XMFLOAT3 focus = app->camera->GetCamFocus();
+        EXPECT_EQ(focus.x, before.x);
+        EXPECT_EQ(focus.z, before.z);
+    }
+    app->keyboardChange.up = false;
+    const DirectX::XMFLOAT3 walked = app->hero->GetPosition();
+    EXPECT_GT(std::fabs(walked.x - Const::startPosition.x) + std::fabs(walked.z - Const::startPosition.z), 0.5f);
+
+    // ENTER and ESC in one frame open and close the in-game menu.
+    app->keyboardChange.enter = app->keyboardChange.escape = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_GAME);
+    app->keyboardChange.enter = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_INGAME_MENU);
+    app->keyboardChange.escape = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_GAME);
+
+    // ESC to the main menu and back, then "continue": the same world, the hero where he
+    // stood.
+    const void* world[] = {app->superFunct, app->ingameMenu, app->helper, app->hero,
+                           app->terrain,    app->artInt,     app->hud,    Mediator::superFunct};
+    app->keyboardChange.escape = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_MAIN_MENU);
+    app->keyboardChange.escape = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_GAME);
+    app->keyboardChange.escape = true;
+    ASSERT_TRUE(app->Step(0.016f));
+    ASSERT_EQ(app->gameState, GS_MAIN_MENU);
+    ClickMenuButton(0);
+    ASSERT_TRUE(app->Step(0.016f));
+    EXPECT_EQ(app->gameState, GS_GAME);
+    const void* resumed[] = {app->superFunct, app->ingameMenu, app->helper, app->hero,
+                             app->terrain,    app->artInt,     app->hud,    Mediator::superFunct};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(resumed[k], world[k]) << k;
+    EXPECT_EQ(app->hero->GetPosition().x, walked.x);
+    EXPECT_EQ(app->hero->GetPosition().z, walked.z);
+    EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
+}
+
+// A failure inside a frame's draw reads from the failed call outward, each caller adding
+// only its own call: the terrain's instance buffer is swapped for one that cannot be
+// mapped.
+TEST_F(GameOnDevice, AFailedTerrainDrawLeavesEachCallersTextOnce) {
+    if (!app->resourcesLoaded) ASSERT_TRUE(app->LoadResources(Const::location)) << Texts(errorsBefore);
+    ID3D11Buffer* unmappable = nullptr;
+    std::vector<uint8_t> zeros(64, 0);
+    D3D11_SUBRESOURCE_DATA data = {};
+    data.pSysMem = zeros.data();
+    const D3D11_BUFFER_DESC desc = ImmutableBufferDesc(UINT(zeros.size()), D3D11_BIND_VERTEX_BUFFER);
+    ASSERT_TRUE(SUCCEEDED(Mediator::pDev->CreateBuffer(&desc, &data, &unmappable)));
+    const std::wstring map = L"Mediator::pDevContext->Map(pInstanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mappedData)";
+    struct Case {
+        const char* name;
+        int gameState;
+        bool shadows;
+        std::vector<std::wstring> texts;
+    };
+    const Case cases[] = {
+        {"shadow pass", GS_GAME, true,
+         {map, L"FillInstanceBuffer(MODEL_RADIUS + 3.0f)", L"terrain->Draw(true)", L"DrawShadow()",
+          L"ApplicationDraw()"}},
+        {"main pass", GS_GAME, false,
+         {map, L"FillInstanceBuffer(MODEL_RADIUS)", L"terrain->Draw(false)", L"Draw()", L"ApplicationDraw()"}},
+        {"main pass under the in-game menu", GS_INGAME_MENU, false,
+         {map, L"FillInstanceBuffer(MODEL_RADIUS)", L"terrain->Draw(false)", L"Draw()", L"ApplicationDraw()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->gameState = c.gameState;
+        Const::shadows = c.shadows;
+        // The frame itself works with the terrain's own buffer.
+        errorsBefore = errors->Entries().size();
+        EXPECT_TRUE(RunOneFrame()) << Texts(errorsBefore);
+        ID3D11Buffer* own = app->terrain->pInstanceBuffer;
+        app->terrain->pInstanceBuffer = unmappable;
+        errorsBefore = errors->Entries().size();
+        EXPECT_FALSE(RunOneFrame());
+        app->terrain->pInstanceBuffer = own;
+        EXPECT_EQ(NewErrors(), c.texts);
+    }
+    Const::shadows = true;
+    unmappable->Release();
+}
+
+} // namespace
