@@ -4,6 +4,8 @@
 // failure inside a frame leaves.
 #include "app/Errors.h"
 #include "app/VellApplication.h"
+#include "characters/ArtInt.h"
+#include "characters/Helper.h"
 #include "characters/Hero.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
@@ -13,6 +15,8 @@
 #include "render/Shader.h"
 #include "ui/Button.h"
 #include "ui/Console.h"
+#include "ui/HUD.h"
+#include "ui/IngameMenu.h"
 #include "ui/MainMenu.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
@@ -113,6 +117,38 @@ protected:
         return result;
     }
 
+    // Deletes the world as the application's destructor would and forgets it, hub included,
+    // so that it can be built again.
+    static void DropWorld() {
+        delete app->hud;
+        delete app->helper;
+        delete app->artInt;
+        delete app->hero;
+        delete app->terrain;
+        delete app->ingameMenu;
+        delete app->superFunct;
+        app->hud = nullptr;
+        app->helper = nullptr;
+        app->artInt = nullptr;
+        app->hero = nullptr;
+        app->terrain = nullptr;
+        app->ingameMenu = nullptr;
+        app->superFunct = nullptr;
+        app->resourcesLoaded = false;
+        Mediator::superFunct = nullptr;
+        Mediator::hero = nullptr;
+        Mediator::inventory = nullptr;
+        Mediator::heroBoundBox = nullptr;
+        Mediator::helper = nullptr;
+        Mediator::artInt = nullptr;
+        Mediator::terrain = nullptr;
+        Mediator::curAnimModel = nullptr;
+        Mediator::regions = nullptr;
+        Mediator::regionsOrigin = nullptr;
+        Mediator::hud = nullptr;
+        Mediator::map = nullptr;
+    }
+
     static Errors* errors;
     static Timer* timer;
     static GameUnderTest* app;
@@ -194,11 +230,70 @@ TEST_F(GameOnDevice, TheWorldIsBuiltOnceAndResumedAfterTheMainMenu) {
     EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
 }
 
+// The first start builds the world; each step fails on a file only it reads (the debug
+// helper reads none of its own): the steps before it and the failed one stay attached (the
+// application deletes them), none after it is built, the game stays in the main menu, and
+// the stack ends with the step's text and then the start's.
+TEST_F(GameOnDevice, TheWorldIsBuiltInItsOrderAndAFailedStepStopsIt) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    const std::string home = cwd, folder = home + "/gpu_game_files";
+    // A world an earlier test of this process built goes first.
+    DropWorld();
+    app->gameState = GS_MAIN_MENU;
+    struct Case {
+        std::vector<std::string> missing;
+        size_t built; // objects attached, in building order
+        const wchar_t* stepText;
+    };
+    const Case cases[] = {
+        {{"menu/pics_small.dds", "menu/pics_medium.dds"}, 2, L"ingameMenu = new IngameMenu(&mSize, &result)"},
+        {{"animated_models/hero.bin"}, 4, L"hero = new Hero(&result)"},
+        {{"locations/location0.dds"}, 5, L"terrain = new Terrain(location, &result)"},
+        {{"animated_models/devil.bin"}, 6, L"artInt = new ArtInt(&result)"},
+        {{"HUD/HUD_low.dds", "HUD/HUD_medium.dds"}, 7, L"hud = new HUD(mSize, &result)"},
+        {{}, 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepText ? c.stepText : L"nothing missing");
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp -rs '" + home +
+                               "/resources' '" + folder + "/'")
+                                  .c_str()),
+                  0);
+        for (const std::string& file : c.missing)
+            ASSERT_EQ(unlink((folder + "/resources/" + file).c_str()), 0) << file;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        errorsBefore = errors->Entries().size();
+        ClickMenuButton(0);
+        const bool loaded = app->Step(0.016f);
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        EXPECT_EQ(loaded, c.stepText == nullptr) << Texts(errorsBefore);
+        EXPECT_EQ(app->resourcesLoaded, loaded);
+        EXPECT_EQ(app->gameState, loaded ? GS_GAME : GS_MAIN_MENU);
+        const std::vector<const void*> world = {app->superFunct, app->ingameMenu, app->helper, app->hero,
+                                                app->terrain,    app->artInt,     app->hud};
+        for (size_t k = 0; k < world.size(); ++k) EXPECT_EQ(world[k] != nullptr, k < c.built) << k;
+        const std::vector<std::wstring> texts = NewErrors();
+        if (c.stepText) {
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_EQ(texts[texts.size() - 2], c.stepText);
+            EXPECT_EQ(texts.back(), L"LoadResources(Const::location)");
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        DropWorld();
+        app->gameState = GS_MAIN_MENU;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // A failure inside a frame's draw reads from the failed call outward, each caller adding
 // only its own call: the terrain's instance buffer is swapped for one that cannot be
 // mapped.
 TEST_F(GameOnDevice, AFailedTerrainDrawLeavesEachCallersTextOnce) {
-    if (!app->resourcesLoaded) ASSERT_TRUE(app->LoadResources(Const::location)) << Texts(errorsBefore);
+    if (!app->resourcesLoaded) {
+        ASSERT_TRUE(app->LoadResources(Const::location)) << Texts(errorsBefore);
+    }
     ID3D11Buffer* unmappable = nullptr;
     std::vector<uint8_t> zeros(64, 0);
     D3D11_SUBRESOURCE_DATA data = {};
