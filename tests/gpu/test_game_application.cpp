@@ -17,7 +17,9 @@
 #include "ui/Console.h"
 #include "ui/HUD.h"
 #include "ui/IngameMenu.h"
+#include "ui/Inventory.h"
 #include "ui/MainMenu.h"
+#include "world/ContentCell.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
@@ -285,6 +287,47 @@ TEST_F(GameOnDevice, TheWorldIsBuiltInItsOrderAndAFailedStepStopsIt) {
         app->gameState = GS_MAIN_MENU;
     }
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The events a tool and the hero's pick-up send reach the terrain of the loaded world: three
+// chops fell a tree into the hero's bag as item 9, a plant within reach is handed over.
+TEST_F(GameOnDevice, ToolWorkAndPickUpEventsReachTheTerrain) {
+    if (!app->resourcesLoaded) {
+        ClickMenuButton(0);
+        ASSERT_TRUE(app->Step(0.016f)) << Texts(errorsBefore);
+    }
+    ASSERT_TRUE(app->Step(0.016f)); // the terrain streams the regions around the hero
+    const DirectX::XMFLOAT3 hero = app->hero->GetPosition();
+    ContentCell* tree = nullptr;
+    ContentCell* plant = nullptr;
+    for (int i = -12; i <= 12; ++i)
+        for (int j = -12; j <= 12; ++j) {
+            ContentCell* cell =
+                app->terrain->GetCell(DirectX::XMFLOAT3(hero.x + float(i) + 0.5f, 0.0f, hero.z + float(j) + 0.5f));
+            if (cell == nullptr) continue;
+            if (!tree && (cell->item == CI_FIR || cell->item == CI_BOLDFIR || cell->item == CI_TREE)) tree = cell;
+            if (!plant && cell->item >= CI_BRUSH && cell->item <= CI_MUSHROOM) plant = cell;
+        }
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(plant, nullptr);
+
+    auto woodInBag = [] {
+        int amount = 0;
+        for (int k = 0; k < 49; ++k) amount += Mediator::inventory[k].invItem == 9 ? Mediator::inventory[k].amount : 0;
+        return amount;
+    };
+    const int woodBefore = woodInBag();
+    const DirectX::XMFLOAT3 treeAt(tree->itemPosition.x, 0.0f, tree->itemPosition.y);
+    for (int hit = 0; hit < 3; ++hit) ASSERT_TRUE(Mediator::SendEventWorking(E_CHOP, treeAt));
+    EXPECT_EQ(tree->item, CI_STUMP);
+    EXPECT_FALSE(tree->solid);
+    EXPECT_EQ(woodInBag(), woodBefore + 1);
+
+    int taken = -1;
+    ASSERT_TRUE(Mediator::SendEventPickUp(DirectX::XMFLOAT3(plant->itemPosition.x, 0.0f, plant->itemPosition.y), &taken));
+    EXPECT_EQ(plant->item, CI_NONE);
+    EXPECT_GE(taken, 0);
+    EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
 }
 
 // A failure inside a frame's draw reads from the failed call outward, each caller adding
