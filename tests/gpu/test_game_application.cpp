@@ -10,6 +10,7 @@
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "core/Timer.h"
+#include "platform/SdlWindow.h"
 #include "render/BufferDesc.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
@@ -19,10 +20,12 @@
 #include "ui/IngameMenu.h"
 #include "ui/Inventory.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuLayout.h"
 #include "world/ContentCell.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +38,7 @@ namespace {
 class GameUnderTest final : public VellApplication {
 public:
     using VellApplication::VellApplication;
+    using VellApplication::hWnd;
     using VellApplication::keyboardChange;
     using VellApplication::mouseChange;
     using VellApplication::winDimentions;
@@ -327,6 +331,38 @@ TEST_F(GameOnDevice, ToolWorkAndPickUpEventsReachTheTerrain) {
     ASSERT_TRUE(Mediator::SendEventPickUp(DirectX::XMFLOAT3(plant->itemPosition.x, 0.0f, plant->itemPosition.y), &taken));
     EXPECT_EQ(plant->item, CI_NONE);
     EXPECT_GE(taken, 0);
+    EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
+}
+
+// A resize before any game resets only what exists; once the world is built, the head-up
+// display takes the layout the in-game menu has just chosen for the new size.
+TEST_F(GameOnDevice, ResizesGiveTheHudTheInGameMenusLayout) {
+    DropWorld();
+    app->gameState = GS_MAIN_MENU;
+    ShowWindow(app->hWnd, SW_RESTORE);
+    ASSERT_EQ(app->winDimentions, NumXY<UINT>(800, 600));
+    ASSERT_EQ(ComputeMenuSize(app->winDimentions), MS_SMALL);
+    EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
+
+    ClickMenuButton(0);
+    ASSERT_TRUE(app->Step(0.016f)) << Texts(errorsBefore);
+    ASSERT_TRUE(app->resourcesLoaded);
+    EXPECT_EQ(app->hud->GetMenuSize(), MS_SMALL);
+
+    const NumXY<UINT> medium = menuLayoutTable[MS_MEDIUM].minWindow;
+    const struct {
+        NumXY<UINT> size;
+        MENU_SIZE layout;
+    } sizes[] = {{medium, MS_MEDIUM}, {NumXY<UINT>(800, 600), MS_SMALL}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y);
+        SDL_SetWindowSize(SdlWindowOf(app->hWnd), int(c.size.x), int(c.size.y));
+        MSG msg;
+        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        ASSERT_EQ(app->winDimentions, c.size);
+        EXPECT_EQ(app->ingameMenu->GetMenuSize(), c.layout);
+        EXPECT_EQ(app->hud->GetMenuSize(), c.layout);
+    }
     EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
 }
 
