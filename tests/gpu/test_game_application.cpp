@@ -123,6 +123,19 @@ protected:
         return result;
     }
 
+    // The world's objects in their building order.
+    static std::vector<const void*> WorldObjects() {
+        return {app->superFunct, app->ingameMenu, app->helper, app->hero, app->terrain, app->artInt, app->hud};
+    }
+
+    // One update with ENTER and ESC pressed as given; the game state after it.
+    static int Press(bool enter, bool escape) {
+        app->keyboardChange.enter = enter;
+        app->keyboardChange.escape = escape;
+        EXPECT_TRUE(app->Step(0.016f));
+        return app->gameState;
+    }
+
     // Deletes the world as the application's destructor would and forgets it, hub included,
     // so that it can be built again.
     static void DropWorld() {
@@ -169,9 +182,7 @@ bool GameOnDevice::constructed = false;
 
 TEST_F(GameOnDevice, TheWorldIsBuiltOnceAndResumedAfterTheMainMenu) {
     // Before any game: ESC and ENTER leave the main menu alone.
-    app->keyboardChange.escape = app->keyboardChange.enter = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_MAIN_MENU);
+    EXPECT_EQ(Press(true, true), GS_MAIN_MENU);
     EXPECT_FALSE(app->resourcesLoaded);
     EXPECT_EQ(app->terrain, nullptr);
 
@@ -180,9 +191,7 @@ TEST_F(GameOnDevice, TheWorldIsBuiltOnceAndResumedAfterTheMainMenu) {
     ASSERT_TRUE(app->Step(0.016f)) << Texts(errorsBefore);
     ASSERT_EQ(app->gameState, GS_GAME);
     ASSERT_TRUE(app->resourcesLoaded);
-    for (const void* object : {(void*)app->superFunct, (void*)app->ingameMenu, (void*)app->helper, (void*)app->hero,
-                               (void*)app->terrain, (void*)app->artInt, (void*)app->hud})
-        EXPECT_NE(object, nullptr);
+    for (const void* object : WorldObjects()) EXPECT_NE(object, nullptr);
     EXPECT_EQ(Const::startPosition.y, app->superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z));
     EXPECT_EQ(app->hero->GetPosition().y, Const::startPosition.y);
     EXPECT_EQ(std::wstring(app->mainMenu->GetButtons()[0]->caption), L"ПРОДОЛЖИТЬ");
@@ -201,36 +210,25 @@ TEST_F(GameOnDevice, TheWorldIsBuiltOnceAndResumedAfterTheMainMenu) {
     const DirectX::XMFLOAT3 walked = app->hero->GetPosition();
     EXPECT_GT(std::fabs(walked.x - Const::startPosition.x) + std::fabs(walked.z - Const::startPosition.z), 0.5f);
 
-    // ENTER and ESC in one frame open and close the in-game menu.
-    app->keyboardChange.enter = app->keyboardChange.escape = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_GAME);
-    app->keyboardChange.enter = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_INGAME_MENU);
-    app->keyboardChange.escape = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_GAME);
+    // ENTER and ESC in one frame open and close the in-game menu; either closes it.
+    EXPECT_EQ(Press(true, true), GS_GAME);
+    EXPECT_EQ(Press(true, false), GS_INGAME_MENU);
+    EXPECT_EQ(Press(false, true), GS_GAME);
+    EXPECT_EQ(Press(true, false), GS_INGAME_MENU);
+    EXPECT_EQ(Press(true, false), GS_GAME);
 
     // ESC to the main menu and back, then "continue": the same world, the hero where he
     // stood.
-    const void* world[] = {app->superFunct, app->ingameMenu, app->helper, app->hero,
-                           app->terrain,    app->artInt,     app->hud,    Mediator::superFunct};
-    app->keyboardChange.escape = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_MAIN_MENU);
-    app->keyboardChange.escape = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    EXPECT_EQ(app->gameState, GS_GAME);
-    app->keyboardChange.escape = true;
-    ASSERT_TRUE(app->Step(0.016f));
-    ASSERT_EQ(app->gameState, GS_MAIN_MENU);
+    const std::vector<const void*> world = WorldObjects();
+    const SuperFunct* ground = Mediator::superFunct;
+    EXPECT_EQ(Press(false, true), GS_MAIN_MENU);
+    EXPECT_EQ(Press(false, true), GS_GAME);
+    ASSERT_EQ(Press(false, true), GS_MAIN_MENU);
     ClickMenuButton(0);
     ASSERT_TRUE(app->Step(0.016f));
     EXPECT_EQ(app->gameState, GS_GAME);
-    const void* resumed[] = {app->superFunct, app->ingameMenu, app->helper, app->hero,
-                             app->terrain,    app->artInt,     app->hud,    Mediator::superFunct};
-    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(resumed[k], world[k]) << k;
+    EXPECT_EQ(WorldObjects(), world);
+    EXPECT_EQ(Mediator::superFunct, ground);
     EXPECT_EQ(app->hero->GetPosition().x, walked.x);
     EXPECT_EQ(app->hero->GetPosition().z, walked.z);
     EXPECT_TRUE(NewErrors().empty()) << Texts(errorsBefore);
@@ -276,8 +274,7 @@ TEST_F(GameOnDevice, TheWorldIsBuiltInItsOrderAndAFailedStepStopsIt) {
         EXPECT_EQ(loaded, c.stepText == nullptr) << Texts(errorsBefore);
         EXPECT_EQ(app->resourcesLoaded, loaded);
         EXPECT_EQ(app->gameState, loaded ? GS_GAME : GS_MAIN_MENU);
-        const std::vector<const void*> world = {app->superFunct, app->ingameMenu, app->helper, app->hero,
-                                                app->terrain,    app->artInt,     app->hud};
+        const std::vector<const void*> world = WorldObjects();
         for (size_t k = 0; k < world.size(); ++k) EXPECT_EQ(world[k] != nullptr, k < c.built) << k;
         const std::vector<std::wstring> texts = NewErrors();
         if (c.stepText) {
