@@ -37,8 +37,10 @@ void DecompressBlocks(ImageData* image);
 // rather than being read past its end.
 bool ReadDds(const uint8_t* data, size_t size, ImageData* out, std::string* error);
 
-// Failure text for a file that is neither DDS nor PNG.
+// Failure texts: a file that is neither DDS nor PNG; a PNG file whose chunks run past its
+// end or that has no end chunk.
 extern const char* const kUnsupportedPictureText;
+extern const char* const kPngChunkText;
 
 // The texture loader's work before the device: decodes a DDS (ReadDds) or PNG file held in
 // memory, told apart by their signatures, and completes a single level to its full mip

@@ -16,6 +16,7 @@
 namespace vellgl {
 
 const char* const kUnsupportedPictureText = "not a DDS or PNG file";
+const char* const kPngChunkText = "PNG chunks do not fit the file";
 
 namespace {
 
@@ -26,9 +27,30 @@ bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
+// stb_image grows its buffer for the image data to each chunk's stated length before it
+// reads the chunk, so a file of a hundred bytes that states a chunk of a gigabyte makes it
+// allocate gigabytes. Every chunk must lie within the file, up to the end chunk.
+bool PngChunksFit(const uint8_t* data, size_t size) {
+    constexpr size_t kChunkFrame = 12; // length, type, checksum
+    size_t at = sizeof(kPngSignature);
+    while (size - at >= kChunkFrame) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        if (length > size - at - kChunkFrame) return false;
+        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        at += kChunkFrame + length;
+        if (end) return true;
+    }
+    return false;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, ImageData* image, std::string* error) {
     if (size > size_t(INT32_MAX)) {
         *error = "picture file too large";
+        return false;
+    }
+    if (!PngChunksFit(data, size)) {
+        *error = kPngChunkText;
         return false;
     }
     int w = 0, h = 0, channels = 0;
