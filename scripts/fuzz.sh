@@ -26,7 +26,7 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root/tests/fuzz" -B "$fuzz" -DCMAKE_BUILD_
 cmake --build "$fuzz" -j2 >"$fuzz/build.log" 2>&1 || { cat "$fuzz/build.log"; exit 1; }
 cmake --build "$build" -j2 --target vell_shader_seeds >/dev/null || exit 1
 
-# Starting files, per target: the baked ones (textures up to 400 KB, so that an execution
+# Starting files, per target: the baked ones (textures up to 100 KB, so that an execution
 # stays short) and the hand-made ones.
 seeds=$fuzz/seeds
 rm -rf "$seeds"
@@ -36,7 +36,7 @@ for t in "${targets[@]}"; do
 done
 res=$build/resources
 [ -d "$seeds/const" ] && cp "$res/config" "$seeds/const/"
-[ -d "$seeds/texture" ] && find "$res" \( -name '*.dds' -o -name '*.png' \) -size -400k \
+[ -d "$seeds/texture" ] && find "$res" \( -name '*.dds' -o -name '*.png' \) -size -100k \
   -exec sh -c 'cp "$1" "$2/$(basename "$(dirname "$1")")_$(basename "$1")"' _ {} "$seeds/texture" \;
 [ -d "$seeds/static_model" ] && cp "$res"/static_models/*.bin "$seeds/static_model/"
 [ -d "$seeds/anim_model" ] && cp "$res"/animated_models/*.bin "$seeds/anim_model/"
