@@ -17,6 +17,7 @@ namespace vellgl {
 
 const char* const kUnsupportedPictureText = "not a DDS or PNG file";
 const char* const kPngChunkText = "PNG chunks do not fit the file";
+const char* const kPngEmptyDataText = "empty PNG image data chunk";
 
 namespace {
 
@@ -27,21 +28,24 @@ bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-// stb_image grows its buffer for the image data to each chunk's stated length before it
-// reads the chunk, so a file of a hundred bytes that states a chunk of a gigabyte makes it
-// allocate gigabytes. Every chunk must lie within the file, up to the end chunk.
-bool PngChunksFit(const uint8_t* data, size_t size) {
+// Refuses chunk layouts stb_image mishandles. It grows its buffer for the image data to
+// each chunk's stated length before it reads the chunk, so a file of a hundred bytes that
+// states a chunk of a gigabyte makes it allocate gigabytes: every chunk must lie within
+// the file, up to the end chunk. An empty image data chunk before any other has it copy
+// to a buffer not yet allocated: image data chunks must hold data.
+const char* PngChunkFault(const uint8_t* data, size_t size) {
     constexpr size_t kChunkFrame = 12; // length, type, checksum
     size_t at = sizeof(kPngSignature);
     while (size - at >= kChunkFrame) {
         const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
                                 uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
-        if (length > size - at - kChunkFrame) return false;
-        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        if (length > size - at - kChunkFrame) return kPngChunkText;
+        const uint8_t* type = data + at + 4;
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) return kPngEmptyDataText;
         at += kChunkFrame + length;
-        if (end) return true;
+        if (std::memcmp(type, "IEND", 4) == 0) return nullptr;
     }
-    return false;
+    return kPngChunkText;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, ImageData* image, std::string* error) {
@@ -49,8 +53,8 @@ bool DecodePng(const uint8_t* data, size_t size, ImageData* image, std::string* 
         *error = "picture file too large";
         return false;
     }
-    if (!PngChunksFit(data, size)) {
-        *error = kPngChunkText;
+    if (const char* fault = PngChunkFault(data, size)) {
+        *error = fault;
         return false;
     }
     int w = 0, h = 0, channels = 0;
