@@ -37,4 +37,16 @@ void DecompressBlocks(ImageData* image);
 // rather than being read past its end.
 bool ReadDds(const uint8_t* data, size_t size, ImageData* out, std::string* error);
 
+// Failure texts: a file that is neither DDS nor PNG; a PNG file whose chunks run past its
+// end or that has no end chunk; a PNG file with an image data chunk of no bytes.
+extern const char* const kUnsupportedPictureText;
+extern const char* const kPngChunkText;
+extern const char* const kPngEmptyDataText;
+
+// The texture loader's work before the device: decodes a DDS (ReadDds) or PNG file held in
+// memory, told apart by their signatures, and completes a single level to its full mip
+// chain (compressed blocks are decoded first to build it). Any other format is refused
+// with kUnsupportedPictureText, a damaged file with the decoder's reason.
+bool DecodeTextureFile(const uint8_t* data, size_t size, ImageData* out, std::string* error);
+
 } // namespace vellgl

@@ -6,6 +6,7 @@ packages=(
   g++ cmake make pkg-config ccache
   libsdl2-dev libepoxy-dev glslang-dev spirv-tools libspirv-cross-c-shared-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev llvm-14
   fonts-dejavu-core
   xvfb xauth xfonts-base xdotool imagemagick x11-utils libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, GPU (offscreen
 # Mesa) and end-to-end (the real game under Xvfb); then the unit tests again in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one summary line.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target
+# (each one test in the count). Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" || exit 1
@@ -16,9 +17,11 @@ status=${PIPESTATUS[0]}
 (cd "$root/build-sanitize" && ctest -j2 -L unit --output-on-failure --timeout 300) | tee "$root/build-sanitize/ctest.log"
 sanitize_status=${PIPESTATUS[0]}
 
+"$root/scripts/fuzz.sh" 30 | tee "$root/build/fuzz.log"
+
 passed=0
 failed=0
-for log in "$root/build/ctest.log" "$root/build-sanitize/ctest.log"; do
+for log in "$root/build/ctest.log" "$root/build-sanitize/ctest.log" "$root/build/fuzz.log"; do
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     failed=$((failed + 1))

@@ -198,6 +198,9 @@ TEST_F(DeviceTextures, MissingDamagedAndCutFilesFailWithoutAView) {
         {"cut DDS", Write("cut.dds", cut)},
         {"damaged picture", Write("bad.png", notAPicture)},
         {"empty file", Write("empty.dds", {})},
+        {"PNG chunk longer than the file",
+         Write("huge.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x42, 0x99, 0x00, 0x22, 'I', 'D', 'A', 'T'})},
+        {"JPEG", Write("picture.jpg", {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF})},
     };
     for (const auto& c : kCases) {
         EXPECT_TRUE(FAILED(Load(c.path))) << c.name;
