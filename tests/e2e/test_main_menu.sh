@@ -88,9 +88,8 @@ sleep 1
 xdotool key --window "$window" Escape
 sleep 1
 xdotool mousemove 512 576 click 1
-wait_exit "$pid" || fail "the exit button did not end the game"
+wait_exit "$pid" error || fail "the exit button did not end the game"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
-[ -z "$(find_window error)" ] || fail "an error box is showing"
 grep -q "^error" "$E2E_TMP/game.err" && fail "the game reported an error"
 [ -f "$folder/debug.txt" ] || fail "debug.txt was not created"
 [ -s "$folder/debug.txt" ] && fail "debug.txt holds lines although the mirror is off"
@@ -105,7 +104,7 @@ window=$(wait_window "vell game") || fail "the game window did not appear a seco
 retry 100 grep -qa "^client resolution  [0-9]* [0-9]*"$'\r'"\$" "$folder/debug.txt" ||
     fail "debug.txt did not receive the console's lines"
 xdotool mousemove 512 576 click 1
-wait_exit "$pid" || fail "the exit button did not end the second game"
+wait_exit "$pid" error || fail "the exit button did not end the second game"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 lines=$(wc -l <"$folder/debug.txt")
 crlf=$(grep -c $'\r$' "$folder/debug.txt")
