@@ -21,8 +21,11 @@ if [ -n "$retried" ]; then
   recovered=$(grep -cE 'Test +#[0-9]+: e2e\.[^ ]+ \.* +Passed' "$root/build/ctest-retry.log")
 fi
 
-# The sanitizers check the unit tests, so only they and what they need are built.
-"$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON vell_unit_tests || exit 1
+# The sanitizers check the unit tests, so only they and what they need are built; at -O1,
+# the optimisation the sanitizers are made for, which compiles in about two thirds of the
+# time -O2 takes with them.
+"$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+  vell_unit_tests || exit 1
 (cd "$root/build-sanitize" && ctest -j2 -L unit --output-on-failure --timeout 300) | tee "$root/build-sanitize/ctest.log"
 
 passed=0

@@ -1,7 +1,8 @@
 # Shared by the end-to-end tests: a private X server, the game started in a working
 # folder with its output captured, bounded waits, and cleanup of everything started.
 # A test script sources this file with the game binary as $1 and the build folder
-# (holding resources/) as $2.
+# (holding resources/) as $2. With E2E_TRACE set, every picture difference measured is
+# printed to standard error.
 set -u
 
 VELL=$(readlink -f "$1")
@@ -237,19 +238,21 @@ start_caption_shown() {
     holds "y >= 2000" y="$yellow"
 }
 
-# Waits for the main menu, clicks "НОВАЯ ИГРА" and waits until the world shows (mostly
-# green ground and plants) and has come to rest, the last picture in $E2E_TMP/world.png.
+# Succeeds when the world shows left of the console panel, mostly green ground and
+# plants, in $E2E_TMP/world.png.
+world_shown() {
+    local green
+    world_shot world
+    # A tenth of the size: -fx works pixel by pixel, slowly.
+    measure green convert "$E2E_TMP/world.png" -scale 10% -fx "g > r && g > b ? 1 : 0" -format "%[fx:mean]" info:
+    holds "g > 0.3" g="$green"
+}
+
+# Waits for the main menu, clicks "НОВАЯ ИГРА" and waits until the world shows and has
+# come to rest, the last picture in $E2E_TMP/world.png.
 start_new_game() {
     retry 300 start_caption_shown || fail "the main menu was never painted"
     xdotool mousemove 512 191 click 1
-    local green i
-    for ((i = 0; i < 300; i++)); do
-        world_shot world
-        # A tenth of the size: -fx works pixel by pixel, slowly.
-        measure green convert "$E2E_TMP/world.png" -scale 10% -fx "g > r && g > b ? 1 : 0" -format "%[fx:mean]" info:
-        holds "g > 0.3" g="$green" && break
-        sleep 0.2
-    done
-    holds "g > 0.3" g="$green" || fail "no world showed after \"НОВАЯ ИГРА\""
+    retry 300 world_shown || fail "no world showed after \"НОВАЯ ИГРА\""
     until_still world_shot world || fail "the world did not come to rest"
 }
