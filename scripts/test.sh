@@ -45,7 +45,7 @@ done
 if [ -n "$retried" ]; then
   passed=$((passed + recovered))
   failed=$((failed - recovered))
-  echo "retried: $retried"
+  echo "retried:" $retried
 fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -190,22 +190,13 @@ same() {
     holds "d < ${3:-0.02}" d="$d"
 }
 
-# Take picture $3 with function $1 (given the picture's name) until it differs from
-# picture $2 (until_differs) or agrees with it (until_same); a minute at most.
-until_differs() {
+# Takes picture $4 with function $2 (given the picture's name) until the comparison $1
+# (differs or same) with picture $3 holds; a minute at most.
+until_picture() {
     local i
     for ((i = 0; i < 150; i++)); do
-        "$1" "$3"
-        differs "$2" "$3" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-until_same() {
-    local i
-    for ((i = 0; i < 150; i++)); do
-        "$1" "$3"
-        same "$2" "$3" && return 0
+        "$2" "$4"
+        "$1" "$3" "$4" && return 0
         sleep 0.2
     done
     return 1

@@ -34,24 +34,25 @@ until_still shot walked || fail "the world did not come to rest after walking"
 differs fresh walked || fail "walking did not change the view"
 
 xdotool key --window "$window" Escape
-until_same shot menu menuAgain || fail "ESC in the game did not return to the main menu"
+until_picture same shot menu menuAgain || fail "ESC in the game did not return to the main menu"
+
+# Back in the game ($1 names the way) after the main menu: the world as it was left.
+resumed() {
+    until_picture differs shot menu "$1" || fail "$1: the game did not resume"
+    until_still shot "$1" || fail "$1: the world did not come to rest"
+    same walked "$1" || fail "$1: a world other than the one left"
+    differs fresh "$1" || fail "$1: a new world"
+}
+xdotool key --window "$window" Escape
+resumed escape
 
 xdotool key --window "$window" Escape
-until_differs shot menu resumed || fail "ESC in the main menu did not resume the game"
-until_still shot resumed || fail "the resumed world did not come to rest"
-same walked resumed || fail "ESC resumed a world other than the one left"
-differs fresh resumed || fail "ESC resumed a new world"
-
-xdotool key --window "$window" Escape
-until_same shot menu menuLast || fail "ESC did not return to the main menu a second time"
+until_picture same shot menu menuLast || fail "ESC did not return to the main menu a second time"
 xdotool mousemove 512 191 click 1   # "continue"
-until_differs shot menu continued || fail "the continue button did not resume the game"
-until_still shot continued || fail "the continued world did not come to rest"
-same walked continued || fail "the continue button resumed a world other than the one left"
-differs fresh continued || fail "the continue button started a new world"
+resumed continue
 
 xdotool key --window "$window" Escape
-until_same shot menu menuExit || fail "ESC did not return to the main menu a third time"
+until_picture same shot menu menuExit || fail "ESC did not return to the main menu a third time"
 xdotool mousemove 512 574 click 1   # "exit"
 wait_exit "$pid" error || fail "the exit button did not end the game"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
