@@ -1,4 +1,4 @@
-# Run after vell_gpu_tests is linked: writes CTEST_FILE with one CTest test per GoogleTest
+# Run once vell_gpu_tests is linked: writes CTEST_FILE with one CTest test per GoogleTest
 # suite the executable lists, named gpu.<suite>.
 # Variables: TEST_EXECUTABLE, WORKING_DIRECTORY, CTEST_FILE.
 execute_process(COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
