@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, bakes resources/ and starts the game.
+# Installs what is missing, builds the game and the baker, bakes resources/ and starts
+# the game. The tests are built by scripts/test.sh.
 # Without a display the game runs under Xvfb and its screen is saved every two seconds
 # to build/screen.png; stop it with Ctrl+C.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" vell resources
 cd "$root/build"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -8,14 +8,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" || exit 1
 
 "$root/scripts/build.sh" "$root/build" || exit 1
-# A failed test is run once more before it counts: the end-to-end tests drive real X11
-# windows, whose timing on a loaded machine is not the game's. A real fault fails twice.
-(cd "$root/build" && ctest -j2 --output-on-failure --timeout 300 --repeat until-pass:2) | tee "$root/build/ctest.log"
-status=${PIPESTATUS[0]}
+(cd "$root/build" && ctest -j2 --output-on-failure --timeout 300) | tee "$root/build/ctest.log"
 
-"$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON || exit 1
+# A failed end-to-end test runs once more before it counts: these tests drive real X11
+# windows, whose timing on a loaded machine is not the game's; a real fault fails twice.
+# Unit and GPU tests get no second run: a fault that shows in some runs only is a fault.
+retried=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(e2e\.[^ ]*\) .*/\1/p' \
+  "$root/build/ctest.log" | tr '\n' ' ')
+recovered=0
+if [ -n "$retried" ]; then
+  pattern="^($(echo $retried | tr ' ' '|'))\$"
+  (cd "$root/build" && ctest -R "$pattern" --output-on-failure --timeout 300) | tee "$root/build/ctest-retry.log"
+  recovered=$(grep -cE 'Test +#[0-9]+: e2e\.[^ ]+ \.* +Passed' "$root/build/ctest-retry.log")
+fi
+
+# The sanitizers check the unit tests, so only they and what they need are built; at -O1,
+# the optimisation the sanitizers are made for, which compiles in about two thirds of the
+# time -O2 takes with them.
+"$root/scripts/build.sh" "$root/build-sanitize" -DVELL_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+  vell_unit_tests || exit 1
 (cd "$root/build-sanitize" && ctest -j2 -L unit --output-on-failure --timeout 300) | tee "$root/build-sanitize/ctest.log"
-sanitize_status=${PIPESTATUS[0]}
 
 "$root/scripts/fuzz.sh" 30 | tee "$root/build/fuzz.log"
 
@@ -32,5 +44,11 @@ for log in "$root/build/ctest.log" "$root/build-sanitize/ctest.log" "$root/build
   passed=$((passed + t - f))
   failed=$((failed + f))
 done
+# The second run's outcome is the one that counts.
+if [ -n "$retried" ]; then
+  passed=$((passed + recovered))
+  failed=$((failed - recovered))
+  echo "retried:" $retried
+fi
 echo "$passed passed, $failed failed"
-[ "$status" -eq 0 ] && [ "$sanitize_status" -eq 0 ] && [ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ]

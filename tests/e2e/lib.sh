@@ -1,7 +1,8 @@
 # Shared by the end-to-end tests: a private X server, the game started in a working
 # folder with its output captured, bounded waits, and cleanup of everything started.
 # A test script sources this file with the game binary as $1 and the build folder
-# (holding resources/) as $2.
+# (holding resources/) as $2. With E2E_TRACE set, every picture difference measured is
+# printed to standard error.
 set -u
 
 VELL=$(readlink -f "$1")
@@ -80,8 +81,16 @@ wait_window() {
 }
 
 # Waits up to about a minute for process $1 to end; leaves its exit code in EXIT_CODE.
+# With $2, fails the test as soon as a visible window titled $2 shows while it waits: a
+# window, such as the error box, exists only while its process runs.
 wait_exit() {
-    retry 300 eval "! kill -0 $1 2>/dev/null" || return 1
+    local i
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$1" 2>/dev/null || break
+        [ -n "${2:-}" ] && [ -n "$(find_window "$2")" ] && fail "a window \"$2\" showed while the game ended"
+        sleep 0.2
+    done
+    kill -0 "$1" 2>/dev/null && return 1
     wait "$1"
     EXIT_CODE=$?
     return 0
@@ -112,4 +121,129 @@ resources_copy() {
     mkdir -p "$folder"
     cp -rs "$BUILD/resources" "$folder/"
     echo "$folder"
+}
+
+# Succeeds when $1 is a decimal number.
+is_number() {
+    [[ $1 =~ ^-?[0-9]+([.][0-9]*)?([eE][-+]?[0-9]+)?$ ]]
+}
+
+# Runs an image tool ($2 ...) that prints one number and stores it in the variable named
+# $1. A tool error or any other output fails the test.
+measure() {
+    local -n measure_into=$1
+    shift
+    local out
+    out=$("$@" 2>"$E2E_TMP/tool.log") || fail "$1 failed: $(cat "$E2E_TMP/tool.log")"
+    is_number "$out" || fail "$1 printed \"$out\" instead of a number"
+    measure_into=$out
+}
+
+# Evaluates the awk condition $1 on the values name=value that follow. A value that is
+# not a number fails the test.
+holds() {
+    local condition=$1 assignment
+    local values=()
+    shift
+    for assignment in "$@"; do
+        is_number "${assignment#*=}" || fail "\"$assignment\" is not a number"
+        values+=(-v "$assignment")
+    done
+    awk "${values[@]}" "BEGIN { exit !($condition) }"
+}
+
+# Saves the screen as $E2E_TMP/$1.png, cut to region $2 (WxH+X+Y) when given.
+screenshot() {
+    import -window root "$E2E_TMP/$1.png" 2>"$E2E_TMP/tool.log" || fail "no screenshot ($1)"
+    [ -z "${2:-}" ] || crop_picture "$1" "$2" "$1"
+}
+
+# Cuts region $2 (WxH+X+Y) of picture $1 into picture $3 (names in $E2E_TMP, without .png).
+crop_picture() {
+    convert "$E2E_TMP/$1.png" -crop "$2" +repage "$E2E_TMP/$3.png" 2>"$E2E_TMP/tool.log" ||
+        fail "convert could not cut $1: $(cat "$E2E_TMP/tool.log")"
+}
+
+# Stores in the variable named $1 the root mean square difference, 0 to 1, of pictures $2
+# and $3. compare exits with 1 for pictures that differ and 2 when it cannot compare.
+rmse_of() {
+    local -n rmse_into=$1
+    local out
+    out=$(compare -metric RMSE "$E2E_TMP/$2.png" "$E2E_TMP/$3.png" null: 2>&1)
+    [ $? -le 1 ] || fail "compare $2 $3: $out"
+    out=$(echo "$out" | sed -nE 's/^[0-9.e+-]+ \(([0-9.e+-]+)\)$/\1/p')
+    is_number "$out" || fail "compare $2 $3 printed no difference"
+    rmse_into=$out
+    [ -z "${E2E_TRACE:-}" ] || echo "$(date +%T) rmse $2 $3 $out" >&2
+}
+
+# Succeed when pictures $1 and $2 clearly differ (RMSE above $3, default 0.05), or agree
+# (RMSE below $3, default 0.02).
+differs() {
+    local d
+    rmse_of d "$1" "$2"
+    holds "d > ${3:-0.05}" d="$d"
+}
+same() {
+    local d
+    rmse_of d "$1" "$2"
+    holds "d < ${3:-0.02}" d="$d"
+}
+
+# Takes picture $4 with function $2 (given the picture's name) until the comparison $1
+# (differs or same) with picture $3 holds; a minute at most.
+until_picture() {
+    local i
+    for ((i = 0; i < 150; i++)); do
+        "$2" "$4"
+        "$1" "$3" "$4" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Takes picture $2 with function $1 until two pictures 0.4 s apart agree (RMSE below $3,
+# default 0.015, above the hero's breathing): what it shows has come to rest. A minute at
+# most.
+until_still() {
+    local i
+    "$1" "$2"
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.4
+        cp "$E2E_TMP/$2.png" "$E2E_TMP/$2-before.png"
+        "$1" "$2"
+        same "$2-before" "$2" "${3:-0.015}" && return 0
+    done
+    return 1
+}
+
+# The game's screen left of the console panel, as picture $1.
+world_shot() { screenshot "$1" 590x768+0+0; }
+
+# Succeeds when the main menu's start button shows its yellow caption.
+start_caption_shown() {
+    local yellow
+    screenshot start-caption 425x64+300+160
+    measure yellow convert "$E2E_TMP/start-caption.png" -fx "(r>0.47&&g>0.47&&b<0.24)?1:0" \
+        -format "%[fx:round(mean*w*h)]" info:
+    holds "y >= 2000" y="$yellow"
+}
+
+# Succeeds when the world shows left of the console panel, mostly green ground and
+# plants, in $E2E_TMP/world.png.
+world_shown() {
+    local green
+    world_shot world
+    # A tenth of the size: -fx works pixel by pixel, slowly.
+    measure green convert "$E2E_TMP/world.png" -scale 10% -fx "g > r && g > b ? 1 : 0" -format "%[fx:mean]" info:
+    holds "g > 0.3" g="$green"
+}
+
+# Waits for the main menu, clicks "НОВАЯ ИГРА" and waits until the world shows and has
+# come to rest, the last picture in $E2E_TMP/world.png.
+start_new_game() {
+    retry 300 start_caption_shown || fail "the main menu was never painted"
+    xdotool mousemove 512 191 click 1
+    retry 300 world_shown || fail "no world showed after \"НОВАЯ ИГРА\""
+    until_still world_shot world || fail "the world did not come to rest"
 }

@@ -10,11 +10,12 @@ config="$folder/resources/config"
 check_box() {  # $1 case name, $2 expected text
     start_game "$folder" "$1"
     local pid=$LAST_PID
+    wait_window error >/dev/null || fail "$1: no error box appeared"
+    [ -z "$(find_window "vell game")" ] || fail "$1: a game window shows beside the box"
     dismiss_error_box
-    wait_exit "$pid" || fail "$1: the game did not end after its box"
+    wait_exit "$pid" "vell game" || fail "$1: the game did not end after its box"
     [ "$EXIT_CODE" = 0 ] || fail "$1: exit code $EXIT_CODE"
     lines_in_order "$E2E_TMP/$1.err" "error" "$2" || fail "$1: the box did not say \"$2\""
-    [ -z "$(find_window "vell game")" ] || fail "$1: a game window appeared"
 }
 
 rm "$config"

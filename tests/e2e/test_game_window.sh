@@ -11,8 +11,8 @@ painted() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     import -window root "$E2E_TMP/shot.png" 2>/dev/null || return 1
     local mean
-    mean=$(convert "$E2E_TMP/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format "%[fx:mean]" info:)
-    awk -v m="$mean" 'BEGIN { exit !(m < 0.98) }'
+    measure mean convert "$E2E_TMP/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format "%[fx:mean]" info:
+    holds "m < 0.98" m="$mean"
 }
 retry 150 painted || fail "the game window was never painted"
 identify -format "%wx%h" "$E2E_TMP/shot.png" | grep -qx "1024x768" || fail "the screenshot is not the whole screen"

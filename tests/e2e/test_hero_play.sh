@@ -10,17 +10,12 @@ folder=$(resources_copy)
 start_game "$folder" game
 pid=$LAST_PID
 wait_window "vell game" >/dev/null || fail "the game window did not appear"
-sleep 3
-xdotool mousemove 512 191 click 1   # "new game"
-sleep 8
+start_new_game
 xdotool mousemove 250 650           # the cursor away from the hero
 sleep 1
 
 # The picture left of the console panel.
-shot() {
-    import -window root "$E2E_TMP/full.png" 2>/dev/null || fail "no screenshot ($1)"
-    convert "$E2E_TMP/full.png" -crop 590x768+0+0 +repage "$E2E_TMP/$1.png"
-}
+shot() { world_shot "$1"; }
 # Pixels that differ between shots $1 and $2, in the whole picture or, with $3, in the
 # box around the middle of the window where the hero stands.
 changed() {

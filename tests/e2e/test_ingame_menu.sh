@@ -22,24 +22,23 @@ PY
 start_game "$folder" game
 pid=$LAST_PID
 window=$(wait_window "vell game") || fail "the game window did not appear"
-sleep 3
-xdotool mousemove 512 191 click 1   # "new game"
-sleep 8
+start_new_game
 xdotool key --window "$window" Tab  # the console panel would cover the hand slot
 xdotool mousemove 512 740           # the cursor away from everything compared
 
 shot() {  # $1 name
     sleep 1.5
-    import -window root "$E2E_TMP/$1.png" 2>/dev/null || fail "no screenshot"
+    screenshot "$1"
 }
 crop() {  # $1 picture, $2 x, $3 y, $4 width, $5 height, $6 name
-    convert "$E2E_TMP/$1.png" -crop "$4x$5+$2+$3" +repage "$E2E_TMP/$6.png"
+    crop_picture "$1" "$4x$5+$2+$3" "$6"
 }
-rmse() {
-    compare -metric RMSE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/'
+rmse() {  # for failure texts
+    local d
+    rmse_of d "$1" "$2"
+    echo "$d"
 }
-differs() { awk -v d="$(rmse "$1" "$2")" 'BEGIN { exit !(d > 0.05) }'; }
-same() { awk -v d="$(rmse "$1" "$2")" 'BEGIN { exit !(d < 0.03) }'; }
+similar() { same "$1" "$2" 0.03; }
 
 # The small layout in the 1024 x 768 window: 42-pixel icons, bag slot i at
 # (212 + 60 (i mod 11), 435 + 60 (i div 11)), crafting slot 44 + k at (237 + 106 k, 348),
@@ -99,7 +98,7 @@ for slot in 0 1 2 3 4 5 6 7 8 9 10 11 48; do
     differs empty "icon$slot" || fail "no icon in slot $slot"
     differs noCount "count$slot" || fail "no count in slot $slot"
 done
-same icon3 icon48 || fail "the hand slot does not show the club of slot 3: $(rmse icon3 icon48)"
+similar icon3 icon48 || fail "the hand slot does not show the club of slot 3: $(rmse icon3 icon48)"
 differs icon3 icon6 || fail "the axe of slot 6 shows the club's icon"
 
 # The axe onto the hand slot: the club goes to slot 6. Closing the menu puts the axe
@@ -108,37 +107,37 @@ drag 6 48
 shot swapped
 icon swapped 48 handAfter
 icon swapped 6 slot6After
-same icon6 handAfter || fail "the hand slot does not show the axe after the drop: $(rmse icon6 handAfter)"
-same icon3 slot6After || fail "slot 6 does not show the club after the drop: $(rmse icon3 slot6After)"
+similar icon6 handAfter || fail "the hand slot does not show the axe after the drop: $(rmse icon6 handAfter)"
+similar icon3 slot6After || fail "slot 6 does not show the club after the drop: $(rmse icon3 slot6After)"
 xdotool key --window "$window" Return
 sleep 2   # the hero's cross-fade into the axe's stand
 for name in club1 club2; do hero $name "hero_$name"; done
-still=$(rmse hero_club1 hero_club2)
+rmse_of still hero_club1 hero_club2
 # On a busy machine the cross-fade may still run: wait until he stands as still as with
 # the club.
 for ((i = 0; i < 10; i++)); do
     shot axe1
     shot axe2
     for name in axe1 axe2; do hero $name "hero_$name"; done
-    stillAxe=$(rmse hero_axe1 hero_axe2)
-    awk -v s="$still" -v a="$stillAxe" 'BEGIN { exit !(a <= 1.5 * s + 0.005) }' && break
+    rmse_of stillAxe hero_axe1 hero_axe2
+    holds "a <= 1.5 * s + 0.005" s="$still" a="$stillAxe" && break
     sleep 0.5
 done
-changed=$(rmse hero_club2 hero_axe1)
-awk -v s="$still" -v a="$stillAxe" -v c="$changed" 'BEGIN { exit !(c > 0.04 && c > 2 * s && c > 2 * a) }' ||
+rmse_of changed hero_club2 hero_axe1
+holds "c > 0.04 && c > 2 * s && c > 2 * a" s="$still" a="$stillAxe" c="$changed" ||
     fail "the hero's hand did not change: club $still, axe $stillAxe, club to axe $changed"
 
 # A right click on the 50 mushrooms of slot 0 eats one: the count changes, the icon stays.
 xdotool key --window "$window" Return
 shot reopened
 icon reopened 48 handReopened
-same icon6 handReopened || fail "the hand slot lost the axe"
+similar icon6 handReopened || fail "the hand slot lost the axe"
 click_at $(centre 0) 3
 shot eaten
 count eaten 0 countEaten
 icon eaten 0 iconEaten
 differs count0 countEaten || fail "the mushroom count did not change"
-same icon0 iconEaten || fail "the mushrooms left slot 0"
+similar icon0 iconEaten || fail "the mushrooms left slot 0"
 
 # Brush (slot 2) and fibre (slot 4) into the crafting row, then the craft button: a club
 # in the result slot.
@@ -150,8 +149,8 @@ shot crafted
 icon crafted 47 resultAfter
 icon crafted 44 brushLeft
 differs resultBefore resultAfter || fail "crafting left the result slot empty"
-same icon3 resultAfter || fail "the result slot does not show a club: $(rmse icon3 resultAfter)"
-same icon2 brushLeft || fail "the brush beyond the recipe's ten left the crafting slot"
+similar icon3 resultAfter || fail "the result slot does not show a club: $(rmse icon3 resultAfter)"
+similar icon2 brushLeft || fail "the brush beyond the recipe's ten left the crafting slot"
 
 # The map tab: the explored ground around the hero in the map's colours inside the
 # centred 600 x 460 map window, and nothing of the map outside it.
@@ -159,10 +158,10 @@ click_at 371 109 1
 shot map
 crop map 212 154 600 460 mapWindow
 crop map 512 384 1 1 mapMiddle
-mapped=$(convert "$E2E_TMP/mapWindow.png" -fx "(abs(r-0.45)<0.05 && abs(g-0.63)<0.05 && abs(b-0.25)<0.05) || (abs(r-0.35)<0.05 && abs(g-0.5)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.4)<0.05 && abs(g-0.34)<0.05 && abs(b-0.22)<0.05) || (abs(r-0.3)<0.05 && abs(g-0.26)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.18)<0.05 && abs(g-0.23)<0.05 && abs(b-0.1)<0.05) ? 1 : 0" -format "%[fx:mean]" info:)
-awk -v m="$mapped" 'BEGIN { exit !(m > 0.004 && m < 0.05) }' || fail "explored ground on the map: $mapped"
-middle=$(convert "$E2E_TMP/mapMiddle.png" -format "%[fx:r+g+b]" info:)
-awk -v m="$middle" 'BEGIN { exit !(m > 0.3) }' || fail "the hero's cell is not on the map: $middle"
+measure mapped convert "$E2E_TMP/mapWindow.png" -fx "(abs(r-0.45)<0.05 && abs(g-0.63)<0.05 && abs(b-0.25)<0.05) || (abs(r-0.35)<0.05 && abs(g-0.5)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.4)<0.05 && abs(g-0.34)<0.05 && abs(b-0.22)<0.05) || (abs(r-0.3)<0.05 && abs(g-0.26)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.18)<0.05 && abs(g-0.23)<0.05 && abs(b-0.1)<0.05) ? 1 : 0" -format "%[fx:mean]" info:
+holds "m > 0.004 && m < 0.05" m="$mapped" || fail "explored ground on the map: $mapped"
+measure middle convert "$E2E_TMP/mapMiddle.png" -format "%[fx:r+g+b]" info:
+holds "m > 0.3" m="$middle" || fail "the hero's cell is not on the map: $middle"
 crop inventory 0 0 1024 150 topInventory
 crop map 0 0 1024 150 topMap
 differs topInventory topMap || fail "the map tab did not change the page's tabs"
@@ -173,9 +172,9 @@ sleep 2.5   # the label of the eaten mushroom rises and goes
 shot closed
 hero closed hero_closed
 differs map closed || fail "ESC did not close the menu"
-toAxe=$(rmse hero_axe2 hero_closed)
-toClub=$(rmse hero_club2 hero_closed)
-awk -v a="$toAxe" -v c="$toClub" 'BEGIN { exit !(a < c) }' ||
+rmse_of toAxe hero_axe2 hero_closed
+rmse_of toClub hero_club2 hero_closed
+holds "a < c" a="$toAxe" c="$toClub" ||
     fail "after ESC the hero is not the one with the axe: to the axe $toAxe, to the club $toClub"
 
 kill "$pid" 2>/dev/null

@@ -45,13 +45,15 @@ statsWidth=$(convert "$E2E_TMP/stats.png" -crop 398x22+606+22 +repage -fx "$DARK
 # TAB hides the console, TAB shows it again. The strip right of the picture lies on black.
 strip=80x430+920+30
 at_least "$(count_pixels "$E2E_TMP/stats.png" $strip "$PANEL")" 34000 "console panel before TAB"
+panel_pixels() {  # $1 picture name, $2 fx expression: pixels in the strip
+    shot "$1"
+    count_pixels "$E2E_TMP/$1.png" $strip "$2"
+}
 xdotool key --window "$window" Tab
-sleep 1
-shot hidden
+retry 50 eval '[ "$(panel_pixels hidden "(r+g+b>0)?1:0")" -le 0 ]'
 at_most "$(count_pixels "$E2E_TMP/hidden.png" $strip "(r+g+b>0)?1:0")" 0 "console panel after TAB"
 xdotool key --window "$window" Tab
-sleep 1
-shot shown
+retry 50 eval '[ "$(panel_pixels shown "$PANEL")" -ge 34000 ]'
 at_least "$(count_pixels "$E2E_TMP/shown.png" $strip "$PANEL")" 34000 "console panel after the second TAB"
 
 # The menu (console hidden): the picture, four button faces, yellow captions on the start
@@ -84,13 +86,12 @@ at_most "$(count_pixels "$E2E_TMP/load.ppm" 425x64+300+0 "$YELLOW")" 0 "caption 
 at_most "$(count_pixels "$E2E_TMP/load.ppm" 425x64+300+0 "$WOOD")" 100 "button face over the load screen"
 
 # ESC returns to the main menu, where "ВЫХОД" ends the game without an error box.
-sleep 1
+retry 300 world_shown || fail "no world showed after the load screen"
 xdotool key --window "$window" Escape
-sleep 1
+retry 100 start_caption_shown || fail "ESC did not return to the main menu"
 xdotool mousemove 512 576 click 1
-wait_exit "$pid" || fail "the exit button did not end the game"
+wait_exit "$pid" error || fail "the exit button did not end the game"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
-[ -z "$(find_window error)" ] || fail "an error box is showing"
 grep -q "^error" "$E2E_TMP/game.err" && fail "the game reported an error"
 [ -f "$folder/debug.txt" ] || fail "debug.txt was not created"
 [ -s "$folder/debug.txt" ] && fail "debug.txt holds lines although the mirror is off"
@@ -105,7 +106,7 @@ window=$(wait_window "vell game") || fail "the game window did not appear a seco
 retry 100 grep -qa "^client resolution  [0-9]* [0-9]*"$'\r'"\$" "$folder/debug.txt" ||
     fail "debug.txt did not receive the console's lines"
 xdotool mousemove 512 576 click 1
-wait_exit "$pid" || fail "the exit button did not end the second game"
+wait_exit "$pid" error || fail "the exit button did not end the second game"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 lines=$(wc -l <"$folder/debug.txt")
 crlf=$(grep -c $'\r$' "$folder/debug.txt")

@@ -5,30 +5,23 @@ source "$(dirname "$0")/lib.sh"
 
 start_xvfb
 
-# The picture left of the console panel, once the world has been drawn for a while.
+# The picture left of the console panel, once the world has been drawn and come to rest.
 game_shot() {  # $1 working folder, $2 name
     start_game "$1" "$2"
     local pid=$LAST_PID
-    local window
-    window=$(wait_window "vell game") || fail "the game window did not appear ($2)"
-    sleep 3
-    xdotool mousemove 512 191 click 1   # "new game"
-    sleep 8
-    import -window root "$E2E_TMP/full.png" 2>/dev/null || fail "no screenshot ($2)"
-    convert "$E2E_TMP/full.png" -crop 590x768+0+0 +repage "$E2E_TMP/$2.png"
+    wait_window "vell game" >/dev/null || fail "the game window did not appear ($2)"
+    start_new_game
+    cp "$E2E_TMP/world.png" "$E2E_TMP/$2.png"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     grep -qx "error" "$E2E_TMP/$2.err" && fail "the game reported an error ($2)"
     return 0
 }
 
-# RMSE between two pictures, 0 to 1.
-rmse() {
-    compare -metric RMSE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/'
-}
-# Mean brightness by which $2 exceeds $1, 0 to 1.
+# Mean brightness by which $3 exceeds $2, 0 to 1, into the variable named $1.
 lighter_by() {
-    convert "$E2E_TMP/$2.png" "$E2E_TMP/$1.png" -compose minus_src -composite -colorspace gray -format "%[fx:mean]" info:
+    measure "$1" convert "$E2E_TMP/$3.png" "$E2E_TMP/$2.png" -compose minus_src -composite -colorspace gray \
+        -format "%[fx:mean]" info:
 }
 
 folder=$(resources_copy)
@@ -36,13 +29,13 @@ game_shot "$folder" first
 game_shot "$folder" second
 
 # A world, not a menu or an empty clear colour: mostly green ground and plants, varied.
-green=$(convert "$E2E_TMP/first.png" -fx "g > r && g > b ? 1 : 0" -format "%[fx:mean]" info:)
-spread=$(convert "$E2E_TMP/first.png" -colorspace gray -format "%[fx:standard_deviation]" info:)
-awk -v g="$green" 'BEGIN { exit !(g > 0.3) }' || fail "too little green in the view: $green"
-awk -v s="$spread" 'BEGIN { exit !(s > 0.06) }' || fail "the view is nearly uniform: $spread"
+measure green convert "$E2E_TMP/first.png" -fx "g > r && g > b ? 1 : 0" -format "%[fx:mean]" info:
+measure spread convert "$E2E_TMP/first.png" -colorspace gray -format "%[fx:standard_deviation]" info:
+holds "g > 0.3" g="$green" || fail "too little green in the view: $green"
+holds "s > 0.06" s="$spread" || fail "the view is nearly uniform: $spread"
 
-difference=$(rmse first second)
-awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }' || fail "two runs differ: RMSE $difference"
+rmse_of difference first second
+holds "d < 0.02" d="$difference" || fail "two runs differ: RMSE $difference"
 
 # The same start with shadows switched off in the constants file.
 noShadows="$E2E_TMP/noshadows"
@@ -59,9 +52,9 @@ EOF
 game_shot "$noShadows" unshadowed
 
 # Only the content casts shadows, so darkened ground also shows the vegetation is there.
-darkened=$(lighter_by first unshadowed)
-brightened=$(lighter_by unshadowed first)
-awk -v d="$darkened" 'BEGIN { exit !(d > 0.004) }' || fail "shadows darken nothing: $darkened"
-awk -v b="$brightened" -v d="$darkened" 'BEGIN { exit !(b < d / 4) }' || fail "shadows brighten: $brightened vs $darkened"
+lighter_by darkened first unshadowed
+lighter_by brightened unshadowed first
+holds "d > 0.004" d="$darkened" || fail "shadows darken nothing: $darkened"
+holds "b < d / 4" b="$brightened" d="$darkened" || fail "shadows brighten: $brightened vs $darkened"
 cp "$E2E_TMP/first.png" "$BUILD/terrain_view.png" 2>/dev/null
 echo "PASS green $green spread $spread runs $difference shadow $darkened / $brightened"

@@ -11,10 +11,9 @@ close_with() {  # $1 case name, then the command that closes window $window
     local pid=$LAST_PID
     window=$(wait_window "vell game") || fail "$name: the game window did not appear"
     "$@"
-    wait_exit "$pid" || fail "$name: the game did not end"
+    wait_exit "$pid" error || fail "$name: the game did not end"
     [ "$EXIT_CODE" = 0 ] || fail "$name: exit code $EXIT_CODE"
     grep -qx "error" "$E2E_TMP/$name.err" && fail "$name: an error box was shown"
-    [ -z "$(find_window error)" ] || fail "$name: an error box is open"
 }
 
 delete_window() { python3 "$(dirname "$0")/close_window.py" "$window"; }
