@@ -4,9 +4,20 @@
 
 #include "platform/GlContext.h"
 #include "platform/GlResources.h"
+#include "platform/HeapRelease.h"
 #include "platform/SdlWindow.h"
 
 namespace vellgl {
+
+namespace {
+
+// Every this many frames the allocator's free memory is looked at; more than
+// kHeapSlack bytes of it go back to the system (a normal frame frees a few megabytes,
+// one of the map page's a hundred and more).
+constexpr unsigned kHeapCheckPeriod = 4;
+constexpr size_t kHeapSlack = size_t(32) << 20;
+
+} // namespace
 
 DxgiSwapChain::DxgiSwapChain(GlDevice* device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window)
     : device(device), desc(desc), window(window) {
@@ -126,6 +137,8 @@ HRESULT DxgiSwapChain::Present(UINT SyncInterval, UINT) {
         swapInterval = interval;
     }
     SDL_GL_SwapWindow(window);
+    // The frame is finished: what the rasteriser freed for it is free now.
+    if (++presented % kHeapCheckPeriod == 0) ReleaseFreedHeap(kHeapSlack);
     return S_OK;
 }
 

@@ -43,6 +43,7 @@ private:
     Buffers buffers;
     GLuint readFramebuffer = 0; // reads the back buffer
     int swapInterval = -1;
+    unsigned presented = 0; // frames presented, for the periodic look at freed memory
 };
 
 } // namespace vellgl

@@ -1,76 +1,41 @@
-// The creatures' share of a frame at 800 x 600: eleven creatures (the most that live at a
-// time) around the start position, drawn into the shadow map and then in the main pass,
-// each re-skinned every frame as after an update, on the offscreen GL context (Mesa
-// llvmpipe), with the baked kinds (run from the build folder). Each creature is mid-way
-// through a cross-fade, so that the blended palette is built. Each iteration waits for the
-// finished picture by reading it back.
-#include "app/Errors.h"
-#include "app/InputState.h"
+// The creatures' share of the world's frame at 800 x 600, and the full scene. The world
+// frame of WorldFrame (terrain and hero, shadows on) with 0, 1 or 11 creatures (the most
+// that live at a time) in a ring around the hero, all in view, each in the shadow pass and
+// the main pass, in the game's draw order. Every frame re-skins each creature once, as
+// after an update, mid-way through a cross-fade, so that the blended palette is built.
+// BM_CreaturesFrame's differences give the cost of one creature and of the whole set; its
+// variants without the world draw the creatures alone, free of the noise of the rest.
+// BM_FullSceneFrame adds what the game draws over the world while playing: the helper's
+// marks, the head-up display and the console. The CPU column is the whole process's, the
+// rasteriser's threads included: on a shared machine the wall time depends on the load,
+// the CPU time per frame much less.
 #include "characters/ArtInt.h"
 #include "characters/Creature.h"
+#include "characters/Helper.h"
 #include "characters/VectorAnimModel.h"
-#include "core/Const.h"
-#include "core/Mediator.h"
-#include "render/Camera.h"
-#include "render/Shader.h"
-#include "tests/gpu/FrameTargets.h"
-#include "world/SuperFunct.h"
-#include "world/TerrainRegions.h"
+#include "tests/bench/WorldFrame.h"
+#include "ui/Console.h"
+#include "ui/HUD.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
+#include <ctime>
+#include <utility>
+#include <vector>
 
 using namespace DirectX;
 
 namespace {
 
-class Regions : public TerrainRegions {
-public:
-    Regions() : TerrainRegions(0) {
-        for (int k = 0; k < 14; ++k) {
-            owned.emplace_back(new InstanceRuns());
-            runs.push_back(owned.back().get());
-        }
-        CreatePool(runs);
-        ready = ShowFirstRegions();
-    }
-    std::vector<std::unique_ptr<InstanceRuns>> owned;
-    std::vector<InstanceRuns*> runs;
-    bool ready = false;
-};
-
 class CreatureScene {
 public:
-    CreatureScene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (FAILED(D3D11CreateDevice(NULL, D3D_DRIVER_TYPE_HARDWARE, NULL, D3D11_CREATE_DEVICE_SINGLETHREADED, NULL,
-                                     0, D3D11_SDK_VERSION, &device, &level, &context)))
-            return;
-        Mediator::pDev = device;
-        Mediator::pDevContext = context;
-        Mediator::featureLevel = level;
-        Mediator::winDimentions = &size;
-        Mediator::mouse = &mouse;
-        Mediator::keyboard = &keyboard;
-        if (!CreateFrameTargets(device, size.x, size.y, &colorTexture, &colorView, &readback, &depthView)) return;
+    CreatureScene() : world(SharedWorldFrame()) {
+        if (!world.ready) return;
         bool result = false;
-        shader = new Shader(&result);
-        if (!result) return;
-        superFunct = new SuperFunct(&result);
-        XMFLOAT3 focus = Const::startPosition;
-        focus.y = superFunct->GetHeight(focus.x, focus.z);
-        camera = new Camera(&result);
-        if (!result || !camera->Update(0.0f, focus) || !shader->Update()) return;
-        regions.reset(new Regions());
-        Mediator::heroBoundBox = &heroBox;
-        heroBox.Set(focus.x, focus.z, 0.3f);
-        if (!regions->ready) return;
         artInt = new ArtInt(&result);
         if (!result) return;
-        // Eleven in a ring around the hero, all in view, half-way through a cross-fade.
+        const XMFLOAT3 focus = Const::startPosition;
         for (int k = 0; k < 11; ++k) {
             const float a = XM_2PI * float(k) / 11.0f;
             VectorAnimModel* kind = artInt->modelVectors[k % 4];
@@ -79,84 +44,111 @@ public:
             c->SetClip(1);
             c->Update(1.0f / 6.0f);
             c->angle = a;
-            triangles += kind->indicesAmount / 3;
+            all.emplace_back(kind, c);
         }
-        ready = true;
+        helper = new Helper(&result);
+        if (!result) return;
+        hud = new HUD(MS_MEDIUM, &result);
+        if (!result) return;
+        console = new Console(&result);
+        ready = result && console->UpdateMainData(22, 1.0f / 22.0f);
     }
 
-    bool Frame() {
-        for (VectorAnimModel* kind : artInt->modelVectors)
-            for (Creature* c : kind->creatures) c->bonesChanged = true;
-        ID3D11DepthStencilView* shadowDepth = shader->GetShadowMapDepthView();
-        context->OMSetRenderTargets(0, NULL, shadowDepth);
-        context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
-        D3D11_VIEWPORT shadowViewport = {0, 0, float(Const::shadowMapSize.x), float(Const::shadowMapSize.y), 0, 1};
-        context->RSSetViewports(1, &shadowViewport);
-        if (!artInt->Draw(true)) return false;
+    // Leaves the first n creatures in their kinds' lists; the others wait outside them.
+    void Show(size_t n) {
+        for (VectorAnimModel* kind : artInt->modelVectors) kind->creatures.clear();
+        for (size_t k = 0; k < n && k < all.size(); ++k) all[k].first->creatures.push_back(all[k].second);
+    }
 
+    // One frame in the game's order; without `withWorld` the creatures alone, with
+    // `overlays` the helper, the HUD and the console too.
+    bool Frame(bool withWorld, bool overlays) {
+        for (auto& kc : all) kc.second->bonesChanged = true;
+        if (withWorld && !world.hero->Update(1.0f / 60.0f, world.camera->GetCamAzimuth())) return false;
+        world.BeginShadowPass();
+        if (!world.shader->SetAlphaBlending(false) ||
+            (withWorld && (!world.terrain->Draw(true) || !world.hero->Draw(true))) || !artInt->Draw(true))
+            return false;
+        world.BeginMainPass(true);
+        bool drawn = world.shader->SetAlphaBlending(false) && (!withWorld || world.hero->Draw(false)) &&
+                     artInt->Draw(false) && (!withWorld || world.terrain->Draw(false));
+        if (overlays)
+            drawn = drawn && world.shader->SetAlphaBlending(true) && helper->Draw() && hud->Draw() &&
+                    console->Draw();
+        return world.Finish() && drawn;
+    }
+
+    // Creatures of the lists skinned by the last frame: those the camera saw.
+    int Skinned() const {
+        int n = 0;
         for (VectorAnimModel* kind : artInt->modelVectors)
-            for (Creature* c : kind->creatures) c->bonesChanged = true;
-        context->OMSetRenderTargets(1, &colorView, depthView);
-        const float clear[4] = {0, 0, 0, 1};
-        context->ClearRenderTargetView(colorView, clear);
-        context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
-        D3D11_VIEWPORT viewport = {0, 0, float(size.x), float(size.y), 0, 1};
-        context->RSSetViewports(1, &viewport);
-        const bool drawn = artInt->Draw(false);
-        // Waiting for the picture: a read-back of the whole target.
-        context->CopyResource(readback, colorTexture);
-        D3D11_MAPPED_SUBRESOURCE mapped;
-        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return false;
-        benchmark::DoNotOptimize(mapped.pData);
-        context->Unmap(readback, 0);
-        return drawn;
+            for (Creature* c : kind->creatures) n += c->bonesChanged ? 0 : 1;
+        return n;
+    }
+
+    int Triangles() const {
+        int n = 0;
+        for (VectorAnimModel* kind : artInt->modelVectors) n += int(kind->creatures.size() * kind->indicesAmount / 3);
+        return n;
     }
 
     bool ready = false;
-    UINT triangles = 0; // per pass
 
 private:
-    Errors errors;
-    NumXY<UINT> size = NumXY<UINT>(800, 600);
-    MouseState mouse;
-    KeyboardState keyboard;
-    BoundBox heroBox;
-    ID3D11Device* device = nullptr;
-    ID3D11DeviceContext* context = nullptr;
-    D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    ID3D11Texture2D* colorTexture = nullptr;
-    ID3D11RenderTargetView* colorView = nullptr;
-    ID3D11Texture2D* readback = nullptr;
-    ID3D11DepthStencilView* depthView = nullptr;
-    Shader* shader = nullptr;
-    SuperFunct* superFunct = nullptr;
-    Camera* camera = nullptr;
-    std::unique_ptr<Regions> regions;
+    WorldFrame& world;
     ArtInt* artInt = nullptr;
+    Helper* helper = nullptr;
+    HUD* hud = nullptr;
+    Console* console = nullptr;
+    std::vector<std::pair<VectorAnimModel*, Creature*>> all;
 };
 
-// Built once and kept: the device lives as long as the process.
 CreatureScene& Scene() {
     static CreatureScene* scene = new CreatureScene();
     return *scene;
 }
 
-void BM_CreaturesFrame(benchmark::State& state) {
+// CPU time of the calling thread: the game's own share of a frame (the draw calls, the
+// rasteriser's vertex work and binning); the rest of the process's is the rasteriser's threads.
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void RunFrames(benchmark::State& state, size_t creatures, bool withWorld, bool overlays) {
     CreatureScene& scene = Scene();
     if (!scene.ready) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    scene.Frame(); // compiles the programs
+    scene.Show(creatures);
+    scene.Frame(withWorld, overlays); // compiles the programs
+    const double mainBefore = ThreadSeconds();
     for (auto _ : state) {
-        if (!scene.Frame()) {
+        if (!scene.Frame(withWorld, overlays)) {
             state.SkipWithError("drawing failed");
             break;
         }
     }
+    state.counters["main_ms"] =
+        benchmark::Counter(1000.0 * (ThreadSeconds() - mainBefore), benchmark::Counter::kAvgIterations);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles per pass"] = double(scene.triangles);
+    state.counters["in_view"] = double(scene.Skinned());
+    state.counters["creature_tris"] = double(scene.Triangles());
 }
-BENCHMARK(BM_CreaturesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CreaturesFrame(benchmark::State& state) {
+    RunFrames(state, size_t(state.range(0)), state.range(1) != 0, false);
+}
+BENCHMARK(BM_CreaturesFrame)
+    ->ArgsProduct({{0, 1, 11}, {1, 0}})
+    ->ArgNames({"creatures", "world"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_FullSceneFrame(benchmark::State& state) { RunFrames(state, 11, true, true); }
+BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

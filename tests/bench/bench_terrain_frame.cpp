@@ -9,112 +9,30 @@
 // ground's own (no atlas, normal-map or shadow-map reads): the rest of the frame, which
 // bounds the frame rate whatever the ground program costs. The counter gl_calls is the
 // number of OpenGL calls the device layer makes for one frame.
-#include "app/Errors.h"
-#include "app/InputState.h"
-#include "characters/Hero.h"
-#include "core/Const.h"
-#include "core/Mediator.h"
-#include "render/Camera.h"
-#include "render/Shader.h"
-#include "tests/gpu/FrameTargets.h"
+#include "tests/bench/WorldFrame.h"
 #include "tests/gpu/GlCallCounter.h"
-#include "world/SuperFunct.h"
-#include "world/Terrain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
-class FrameScene {
-public:
-    FrameScene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (FAILED(D3D11CreateDevice(NULL, D3D_DRIVER_TYPE_HARDWARE, NULL, D3D11_CREATE_DEVICE_SINGLETHREADED, NULL,
-                                     0, D3D11_SDK_VERSION, &device, &level, &context)))
-            return;
-        Mediator::pDev = device;
-        Mediator::pDevContext = context;
-        Mediator::featureLevel = level;
-        Mediator::winDimentions = &size;
-        Mediator::mouse = &mouse;
-        Mediator::keyboard = &keyboard;
-        if (!CreateFrameTargets(device, size.x, size.y, &colorTexture, &colorView, &readback, &depthView)) return;
-        bool result = false;
-        shader = new Shader(&result);
-        if (!result) return;
-        superFunct = new SuperFunct(&result);
-        Const::startPosition.y = superFunct->GetHeight(Const::startPosition.x, Const::startPosition.z);
-        camera = new Camera(&result);
-        if (!result || !camera->Update(0.0f, Const::startPosition) || !shader->Update()) return;
-        terrain = new Terrain(Const::location, &result);
-        if (!result) return;
-        hero = new Hero(&result);
-        ready = result;
+// The world's frame: the hero's update, his and the content's shadows, then the hero, the
+// content and the ground in the main pass.
+bool Frame(bool shadows, bool withHero, bool withTerrain = true) {
+    WorldFrame& scene = SharedWorldFrame();
+    if (withHero && !scene.hero->Update(1.0f / 60.0f, scene.camera->GetCamAzimuth())) return false;
+    if (shadows) {
+        scene.BeginShadowPass();
+        if (withTerrain && !scene.terrain->Draw(true)) return false;
+        if (withHero && !scene.hero->Draw(true)) return false;
     }
-
-    bool Frame(bool shadows, bool withHero, bool withTerrain = true) {
-        if (withHero && !hero->Update(1.0f / 60.0f, camera->GetCamAzimuth())) return false;
-        if (shadows) {
-            ID3D11DepthStencilView* shadowDepth = shader->GetShadowMapDepthView();
-            context->OMSetRenderTargets(0, NULL, shadowDepth);
-            context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
-            D3D11_VIEWPORT shadowViewport = {0, 0, float(Const::shadowMapSize.x), float(Const::shadowMapSize.y), 0, 1};
-            context->RSSetViewports(1, &shadowViewport);
-            if (withTerrain && !terrain->Draw(true)) return false;
-            if (withHero && !hero->Draw(true)) return false;
-        }
-        context->OMSetRenderTargets(1, &colorView, depthView);
-        const float clear[4] = {0, 0, 0, 1};
-        context->ClearRenderTargetView(colorView, clear);
-        context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
-        D3D11_VIEWPORT viewport = {0, 0, float(size.x), float(size.y), 0, 1};
-        context->RSSetViewports(1, &viewport);
-        ID3D11ShaderResourceView* shadowMap = shader->GetShadowResourceView();
-        if (shadows) context->PSSetShaderResources(1, 1, &shadowMap);
-        const bool drawn = (!withHero || hero->Draw(false)) && (!withTerrain || terrain->Draw(false));
-        ID3D11ShaderResourceView* none = nullptr;
-        context->PSSetShaderResources(1, 1, &none);
-        // Waiting for the picture: a read-back of the whole target.
-        context->CopyResource(readback, colorTexture);
-        D3D11_MAPPED_SUBRESOURCE mapped;
-        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return false;
-        benchmark::DoNotOptimize(mapped.pData);
-        context->Unmap(readback, 0);
-        return drawn;
-    }
-
-    bool ready = false;
-
-private:
-    Errors errors;
-    NumXY<UINT> size = NumXY<UINT>(800, 600);
-    MouseState mouse;
-    KeyboardState keyboard;
-    ID3D11Device* device = nullptr;
-    ID3D11DeviceContext* context = nullptr;
-    D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    ID3D11Texture2D* colorTexture = nullptr;
-    ID3D11RenderTargetView* colorView = nullptr;
-    ID3D11Texture2D* readback = nullptr;
-    ID3D11DepthStencilView* depthView = nullptr;
-    Shader* shader = nullptr;
-    SuperFunct* superFunct = nullptr;
-    Camera* camera = nullptr;
-    Terrain* terrain = nullptr;
-    Hero* hero = nullptr;
-};
-
-// Built once and kept: the device lives as long as the process.
-FrameScene& Scene() {
-    static FrameScene* scene = new FrameScene();
-    return *scene;
+    scene.BeginMainPass(shadows);
+    const bool drawn = (!withHero || scene.hero->Draw(false)) && (!withTerrain || scene.terrain->Draw(false));
+    return scene.Finish() && drawn;
 }
 
 void BM_TerrainFrame(benchmark::State& state) {
-    FrameScene& scene = Scene();
-    if (!scene.ready) {
+    if (!SharedWorldFrame().ready) {
         state.SkipWithError("the scene could not be built");
         return;
     }
@@ -122,15 +40,15 @@ void BM_TerrainFrame(benchmark::State& state) {
     Const::shadows = shadows;
     ID3D11PixelShader* const groundPrograms[2] = {Mediator::pPSTerrain, Mediator::pPSTerrainNoShadow};
     if (!textured) Mediator::pPSTerrain = Mediator::pPSTerrainNoShadow = Mediator::pPSPosNor;
-    scene.Frame(shadows, withHero); // compiles the programs
+    Frame(shadows, withHero); // compiles the programs
     uint64_t glCalls = 0;
     {
         GlCallCounter counter;
-        scene.Frame(shadows, withHero);
+        Frame(shadows, withHero);
         glCalls = counter.Total();
     }
     for (auto _ : state) {
-        if (!scene.Frame(shadows, withHero)) {
+        if (!Frame(shadows, withHero)) {
             state.SkipWithError("drawing failed");
             break;
         }
@@ -148,15 +66,14 @@ BENCHMARK(BM_TerrainFrame)
     ->UseRealTime();
 
 void BM_HeroPasses(benchmark::State& state) {
-    FrameScene& scene = Scene();
-    if (!scene.ready) {
+    if (!SharedWorldFrame().ready) {
         state.SkipWithError("the scene could not be built");
         return;
     }
     const bool withHero = state.range(0) != 0;
-    scene.Frame(true, withHero, false);
+    Frame(true, withHero, false);
     for (auto _ : state) {
-        if (!scene.Frame(true, withHero, false)) {
+        if (!Frame(true, withHero, false)) {
             state.SkipWithError("drawing failed");
             break;
         }
