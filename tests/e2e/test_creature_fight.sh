@@ -1,0 +1,47 @@
+#!/bin/bash
+# A fight with a creature: after "new game" creatures come into view (their ground circles
+# show); the hero, with the starting kit's club, walks up to the nearest one and strikes it
+# until it dies: its damage numbers show over it, it falls and lies still, then sinks away
+# and is gone. The game reports no error and ends cleanly.
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb
+# Circles drawn, shadows off (one flat circle colour), an 800 x 600 window, the club in
+# hand, creatures spawning 6 units away, the hero walking slowly enough to steer.
+folder=$(config_copy drawBoundBoxes=1 shadows=0 maximizeWindow=0 showConsole=0 multisampling=0 \
+    testInventory=1 showRadius=6 heroSpeed=2) || fail "no test constants file"
+start_playing "$folder"
+
+# Creatures spawn on the rim of the shown area once a second and come into view.
+wait_for 200 eval 'screenshot view; [ -n "$(creature_circle view)" ]' ||
+    fail "no creature came into view"
+cp "$E2E_TMP/view.png" "$BUILD/creature_view.png"
+
+approach_creature || fail "the hero did not reach a creature"
+kill_creature 12 || fail "the creature did not die within 12 blows"
+[ "$LABELS" -ge 2 ] || fail "its damage numbers showed after $LABELS blows"
+
+# It lies still where it fell, then sinks into the ground and is gone.
+read -r x y <<<"$TARGET"
+body() { crop "$1" $((x - 50)) $((y - 70)) 100 90 "$2"; }
+sleep 2.5
+screenshot lying1
+sleep 1
+screenshot lying2
+body lying1 body1
+body lying2 body2
+still=$(rmse body1 body2) || fail "cannot compare the lying body"
+gone() {
+    screenshot after
+    body after bodyAfter
+    differs body2 bodyAfter
+}
+wait_for 40 gone || fail "the body did not go away: $(rmse body2 bodyAfter)"
+sleep 2
+screenshot after2
+body after2 bodyAfter2
+same bodyAfter bodyAfter2 || fail "the ground where the body lay still changes: $(rmse bodyAfter bodyAfter2)"
+awk -v s="$still" 'BEGIN { exit !(s < 0.03) }' || fail "the body did not lie still: $still"
+
+stop_game
+echo "PASS labels $LABELS, body still $still, gone $(rmse body2 bodyAfter)"
