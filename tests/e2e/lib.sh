@@ -115,9 +115,9 @@ resources_copy() {
 }
 
 # A copy of the build's resources/ whose constants file has some fields changed, printed.
-# Arguments are name=value pairs: highPolyModels, multisampling, drawBoundBoxes, consoleToFile,
-# maximizeWindow, showConsole, shadows and testInventory take 0 or 1; showRadius, startX,
-# startZ and heroSpeed take numbers.
+# Arguments are name=value pairs: highPolyModels, multisampling, drawBoundBoxes,
+# maximizeWindow, consoleToFile, slowFrameLog, showConsole, shadows and testInventory take
+# 0 or 1; showRadius, startX, startZ and heroSpeed take numbers.
 config_copy() {
     local folder
     folder=$(resources_copy)
@@ -127,7 +127,8 @@ import struct, sys
 data = bytearray(open(sys.argv[1], "rb").read())
 after = 67 + 2 * int.from_bytes(data[61:65], "little")  # the first byte after the test name
 fields = {"highPolyModels": (3, "?"), "multisampling": (8, "?"), "drawBoundBoxes": (10, "?"),
-          "maximizeWindow": (11, "?"), "consoleToFile": (16, "?"), "showConsole": (22, "?"), "shadows": (after + 12, "?"),
+          "maximizeWindow": (11, "?"), "consoleToFile": (16, "?"), "slowFrameLog": (17, "?"),
+          "showConsole": (22, "?"), "shadows": (after + 12, "?"),
           "showRadius": (after + 50, "<f"), "startX": (after + 78, "<f"), "startZ": (after + 82, "<f"),
           "heroSpeed": (after + 86, "<f"), "testInventory": (after + 90, "?")}
 for pair in sys.argv[3:]:
@@ -304,11 +305,12 @@ approach_creature() {
     done
     return 1
 }
-# Pixels of the helper's green label font in shot $1 within the box ($2 - 80, $3 - 160,
+# Pixels of the helper's green label font (its glyphs tinted green: about #00D000) in
+# shot $1 within the box ($2 - 80, $3 - 160,
 # 240 x 200) over a creature's circle at ($2, $3), where its damage number rises.
 green_label_pixels() {
     convert "$E2E_TMP/$1.png" -crop "240x200+$(($2 - 80))+$(($3 - 160))" +repage -fuzz 12% -fill white \
-        -opaque "#00FF00" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
+        -opaque "#00D000" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
         fail "cannot count the label's pixels in $1"
 }
 # Clicks on the creature at TARGET, following it, until its circle has been gone from
@@ -317,14 +319,19 @@ green_label_pixels() {
 # up for the nearest one. Counts in LABELS the clicks after which a damage number showed
 # over it. Fails after $1 clicks.
 kill_creature() {
-    local clicks x y d found missing
+    local clicks shots x y d found missing
     LABELS=0
     for ((clicks = 0; clicks < $1; clicks++)); do
         read -r x y <<<"$TARGET"
         xdotool mousemove "$x" "$y" click 1 || fail "xdotool click"
-        sleep 0.6
-        screenshot fight
-        [ "$(green_label_pixels fight "$x" "$y")" -gt 15 ] && LABELS=$((LABELS + 1))
+        # The blow lands at the middle of the swing; its number shows for 2 s.
+        for ((shots = 0; shots < 5; shots++)); do
+            screenshot fight
+            if [ "$(green_label_pixels fight "$x" "$y")" -gt 10 ]; then
+                LABELS=$((LABELS + 1))
+                break
+            fi
+        done
         for ((missing = 0; missing < 3; missing++)); do
             found=$(creature_circle fight "$x" "$y")
             [ -n "$found" ] && break

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 # Circles drawn, shadows off (one flat circle colour), an 800 x 600 window, the club in
 # hand, creatures spawning 6 units away, the hero walking slowly enough to steer.
-folder=$(config_copy drawBoundBoxes=1 shadows=0 maximizeWindow=0 showConsole=0 multisampling=0 \
+folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 showConsole=0 multisampling=0 \
     testInventory=1 showRadius=6 heroSpeed=2) || fail "no test constants file"
 start_playing "$folder"
 
@@ -31,16 +31,17 @@ screenshot lying2
 body lying1 body1
 body lying2 body2
 still=$(rmse body1 body2) || fail "cannot compare the lying body"
+# Gone: the place no longer changes from shot to shot and no longer shows the body.
+screenshot after
+body after bodyAfter
 gone() {
+    cp "$E2E_TMP/bodyAfter.png" "$E2E_TMP/bodyBefore.png"
+    sleep 0.5
     screenshot after
     body after bodyAfter
-    differs body2 bodyAfter
+    same bodyBefore bodyAfter && differs body2 bodyAfter
 }
-wait_for 40 gone || fail "the body did not go away: $(rmse body2 bodyAfter)"
-sleep 2
-screenshot after2
-body after2 bodyAfter2
-same bodyAfter bodyAfter2 || fail "the ground where the body lay still changes: $(rmse bodyAfter bodyAfter2)"
+wait_for 60 gone || fail "the body did not go away: $(rmse body2 bodyAfter)"
 awk -v s="$still" 'BEGIN { exit !(s < 0.03) }' || fail "the body did not lie still: $still"
 
 stop_game

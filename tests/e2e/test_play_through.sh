@@ -1,0 +1,161 @@
+#!/bin/bash
+# A scripted play-through with the starting kit, each step judged on the screen: the axe
+# dragged into the hand; a plant picked up with SPACE where the hero starts; W walks him
+# into the tree ahead of him; three blows show "ХРЯСЬ!" and fell the tree to a stump; the
+# bag gains the plant and a log; with the sword in hand creatures are fought until a
+# boar or bear leaves its loot in the bag; F1 lays the hero down; ESC shows the main
+# menu, whose exit button ends the game with exit code 0 and no error box.
+source "$(dirname "$0")/lib.sh"
+
+# The start: a plant with a tree straight ahead, found from the game's own world rules.
+read -r startX startZ plant tree entry < <(cd "$BUILD" && "$BUILD/tests/vell_world_probe") ||
+    fail "the world probe found no start"
+plantSlot=$((2 - plant))   # the kit's slots 0, 1, 2 hold the items of a mushroom, fern, brush
+logSlot=10
+lootSlots="7 8"
+swordSlot=11
+axeSlot=6
+handSlot=48
+
+start_xvfb
+# The hero walks slowly enough that one frame's step stays under 1.0 on a busy machine.
+folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 showConsole=0 multisampling=0 \
+    testInventory=1 showRadius=6 heroSpeed=1.5 startX="$startX" startZ="$startZ") || fail "no test constants file"
+start_playing "$folder"
+crop menu $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButton
+
+# ENTER, then a wait until the window's top left corner has changed: the in-game menu's
+# page came up over the world or went away again. The open page is left in "page".
+corner_changed() {
+    screenshot page
+    crop page "$WIN_X" "$WIN_Y" 60 60 cornerNow
+    differs cornerBefore cornerNow
+}
+toggle_menu() {  # $1: "open" or "closed", what the menu becomes
+    screenshot page
+    crop page "$WIN_X" "$WIN_Y" 60 60 cornerBefore
+    xdotool key --window "$GAME_WINDOW" Return || fail "xdotool key"
+    wait_for 40 corner_changed || fail "the in-game menu did not become $1"
+    sleep 0.5
+    [ "$1" = open ] && screenshot page
+    return 0
+}
+
+# The bag as the kit starts it; the axe into the hand.
+toggle_menu open
+cp "$E2E_TMP/page.png" "$E2E_TMP/bag0.png"
+drag $axeSlot $handSlot
+screenshot axeInHand
+icon bag0 $axeSlot axeIcon
+icon axeInHand $handSlot handIcon
+same axeIcon handIcon || fail "the hand slot does not show the axe: $(rmse axeIcon handIcon)"
+toggle_menu closed
+
+# SPACE picks up the plant under the hero.
+xdotool key --window "$GAME_WINDOW" space || fail "xdotool key"
+sleep 2
+
+# W walks him along the line to the tree, which stops him.
+xdotool keydown w || fail "xdotool keydown"
+sleep "$(awk -v e="$entry" 'BEGIN { print e / 1.5 + 1.5 }')"
+xdotool keyup w
+sleep 1
+# The tree's crown over his head, before the blows: it stands still.
+crown() { crop "$1" $((MID_X - 100)) $((MID_Y - 200)) 200 150 "$2"; }
+screenshot tree1
+sleep 1
+screenshot tree2
+crown tree1 crown1
+crown tree2 crown2
+same crown1 crown2 || fail "the tree ahead does not stand still: $(rmse crown1 crown2)"
+
+# Blows straight ahead (up the screen) until the crown has gone; each shows the yellow
+# label "ХРЯСЬ!" (its glyphs tinted yellow: about #C0C400) over the point hit.
+yellow() {
+    convert "$E2E_TMP/$1.png" -crop "300x260+$((MID_X - 100))+$((MID_Y - 240))" +repage -fuzz 10% -fill white \
+        -opaque "#C0C400" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
+        fail "cannot count yellow pixels in $1"
+}
+before=$(yellow tree2)
+labels=0
+for ((blow = 0; blow < 6; blow++)); do
+    xdotool mousemove "$MID_X" $((MID_Y - 120)) click 1 || fail "xdotool click"
+    shown=0
+    for ((i = 0; i < 8; i++)); do
+        screenshot blow
+        [ "$(yellow blow)" -gt $((before + 50)) ] && shown=1 && break
+        sleep 0.2
+    done
+    labels=$((labels + shown))
+    sleep 2.5   # the label rises and goes; the next blow may start
+    screenshot felled
+    crown felled crown3
+    differs crown2 crown3 && break
+done
+xdotool mousemove $REST_X $REST_Y
+differs crown2 crown3 || fail "the tree was not felled: $(rmse crown2 crown3)"
+[ "$blow" -ge 2 ] || fail "the tree fell after $((blow + 1)) blows"
+[ "$labels" -ge 1 ] || fail "\"ХРЯСЬ!\" did not show"
+
+# The bag: one more plant and one more log; the sword into the hand for the fight.
+toggle_menu open
+cp "$E2E_TMP/page.png" "$E2E_TMP/bag1.png"
+gained() {  # $1 bag shot, $2 slot: the count changed, the icon stayed
+    count bag0 "$2" countBefore
+    count "$1" "$2" countAfter
+    icon bag0 "$2" iconBefore
+    icon "$1" "$2" iconAfter
+    differs countBefore countAfter && same iconBefore iconAfter
+}
+gained bag1 $plantSlot || fail "the bag did not gain the plant in slot $plantSlot"
+gained bag1 $logSlot || fail "the bag did not gain a log"
+drag $swordSlot $handSlot
+toggle_menu closed
+
+# Creatures fought one after another until a boar or a bear leaves its loot; the hero is
+# healed with F3 after each fight.
+looted=0
+for ((fight = 0; fight < 6 && !looted; fight++)); do
+    wait_for 200 eval 'screenshot view; [ -n "$(creature_circle view)" ]' || fail "no creature came into view"
+    approach_creature || fail "the hero did not reach a creature"
+    kill_creature 10 || fail "the creature did not die within 10 blows"
+    for i in 1 2 3; do
+        xdotool key --window "$GAME_WINDOW" F3
+        sleep 0.3
+    done
+    toggle_menu open
+    looted=1
+    for slot in $lootSlots; do gained page "$slot" || looted=0; done
+    toggle_menu closed
+done
+[ "$looted" = 1 ] || fail "no boar or bear left loot in $fight fights"
+
+# F1: he falls and lies still in the middle of the window.
+hero() { crop "$1" $((MID_X - 70)) $((MID_Y - 110)) 140 130 "$2"; }
+screenshot alive
+hero alive heroAlive
+xdotool key --window "$GAME_WINDOW" F1 || fail "xdotool key"
+lies() {
+    screenshot dead1
+    sleep 0.5
+    screenshot dead2
+    hero dead1 heroDead1
+    hero dead2 heroDead2
+    differs heroAlive heroDead2 && same heroDead1 heroDead2
+}
+wait_for 30 lies || fail "the hero did not fall and lie still"
+
+# ESC: the main menu; its exit button ends the game.
+xdotool key --window "$GAME_WINDOW" Escape || fail "xdotool key"
+menu_back() {
+    screenshot menuAgain
+    crop menuAgain $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButtonAgain
+    same exitButton exitButtonAgain
+}
+wait_for 30 menu_back || fail "ESC did not show the main menu"
+xdotool mousemove "$MID_X" $((MID_Y + 192)) click 1 || fail "xdotool click"   # "exit"
+wait_exit "$GAME_PID" || fail "the exit button did not end the game"
+[ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
+[ -z "$(find_window error)" ] || fail "an error box is up"
+grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
+echo "PASS start ($startX, $startZ) plant $plant tree $tree at $entry; felled by blow $((blow + 1)), $labels labels seen; $fight fights"
