@@ -243,7 +243,7 @@ CIRCLE_COLOUR="#E84228"
 # colour in the window above the head-up display's panels.
 circles() {
     convert "$E2E_TMP/$1.png" -crop "${WIN_W}x$((WIN_H - 135))+$WIN_X+$WIN_Y" +repage \
-        -fuzz 6% -fill white -opaque "$CIRCLE_COLOUR" -fill black +opaque white \
+        -fuzz 6% -fill black +opaque "$CIRCLE_COLOUR" -fill white -opaque "$CIRCLE_COLOUR" \
         -define connected-components:verbose=true -define connected-components:area-threshold=40 \
         -connected-components 8 null: >"$E2E_TMP/$1.blobs" || fail "cannot find the circles in $1"
     awk -v x0="$WIN_X" -v y0="$WIN_Y" '/srgb\(255,255,255\)/ { split($3, c, ","); print int(c[1] + x0), int(c[2] + y0), $4 }' \
@@ -309,8 +309,8 @@ approach_creature() {
 # shot $1 within the box ($2 - 80, $3 - 160,
 # 240 x 200) over a creature's circle at ($2, $3), where its damage number rises.
 green_label_pixels() {
-    convert "$E2E_TMP/$1.png" -crop "240x200+$(($2 - 80))+$(($3 - 160))" +repage -fuzz 12% -fill white \
-        -opaque "#00D000" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
+    convert "$E2E_TMP/$1.png" -crop "240x200+$(($2 - 80))+$(($3 - 160))" +repage -fuzz 12% -fill black \
+        +opaque "#00D000" -fill white -opaque "#00D000" -format "%[fx:round(mean*w*h)]" info: ||
         fail "cannot count the label's pixels in $1"
 }
 # Clicks on the creature at TARGET, following it, until its circle has been gone from

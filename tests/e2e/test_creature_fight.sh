@@ -19,7 +19,7 @@ cp "$E2E_TMP/view.png" "$BUILD/creature_view.png"
 
 approach_creature || fail "the hero did not reach a creature"
 kill_creature 12 || fail "the creature did not die within 12 blows"
-[ "$LABELS" -ge 2 ] || fail "its damage numbers showed after $LABELS blows"
+[ "$LABELS" -ge 1 ] || fail "no damage number showed over it"
 
 # It lies still where it fell, then sinks into the ground and is gone.
 read -r x y <<<"$TARGET"

@@ -18,9 +18,10 @@ axeSlot=6
 handSlot=48
 
 start_xvfb
-# The hero walks slowly enough that one frame's step stays under 1.0 on a busy machine.
+# The hero walks slowly enough that one frame's step stays under 1.0 on a busy machine;
+# creatures spawn 10 units away, so that they seldom stand in his way to the tree.
 folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 showConsole=0 multisampling=0 \
-    testInventory=1 showRadius=6 heroSpeed=1.5 startX="$startX" startZ="$startZ") || fail "no test constants file"
+    testInventory=1 showRadius=10 heroSpeed=1.5 startX="$startX" startZ="$startZ") || fail "no test constants file"
 start_playing "$folder"
 crop menu $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButton
 
@@ -55,9 +56,20 @@ toggle_menu closed
 xdotool key --window "$GAME_WINDOW" space || fail "xdotool key"
 sleep 2
 
-# W walks him along the line to the tree, which stops him.
+# W walks him along the line to the tree, which stops him: held until the world around
+# him stands still.
+band() { crop "$1" "$WIN_X" $((WIN_Y + 40)) "$WIN_W" 120 "$2"; }
+stopped() {
+    cp "$E2E_TMP/bandNow.png" "$E2E_TMP/bandBefore.png"
+    screenshot walk
+    band walk bandNow
+    same bandBefore bandNow
+}
 xdotool keydown w || fail "xdotool keydown"
-sleep "$(awk -v e="$entry" 'BEGIN { print e / 1.5 + 1.5 }')"
+sleep "$(awk -v e="$entry" 'BEGIN { print e / 1.5 }')"
+screenshot walk
+band walk bandNow
+wait_for 20 stopped || fail "the hero did not stop at the tree"
 xdotool keyup w
 sleep 1
 # The tree's crown over his head, before the blows: it stands still.
@@ -69,24 +81,19 @@ crown tree1 crown1
 crown tree2 crown2
 same crown1 crown2 || fail "the tree ahead does not stand still: $(rmse crown1 crown2)"
 
-# Blows straight ahead (up the screen) until the crown has gone; each shows the yellow
-# label "ХРЯСЬ!" (its glyphs tinted yellow: about #C0C400) over the point hit.
-yellow() {
-    convert "$E2E_TMP/$1.png" -crop "300x260+$((MID_X - 100))+$((MID_Y - 240))" +repage -fuzz 10% -fill white \
-        -opaque "#C0C400" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
-        fail "cannot count yellow pixels in $1"
-}
-before=$(yellow tree2)
+# Blows straight ahead (up the screen) until the crown has gone, the third blow or later.
+# Each shows the label "ХРЯСЬ!" (its glyphs tinted yellow: about (186, 190, 4)) over the
+# point hit, for 2 s: a watcher grabs the box over the hero many times a second from just
+# before the click until it shows.
 labels=0
 for ((blow = 0; blow < 6; blow++)); do
+    python3 "$(dirname "$0")/watch_screen.py" "$GAME_WINDOW" $((MID_Y - 240 - WIN_Y)) 260 \
+        $((MID_X - 100 - WIN_X)) 300 0 25 6 "$E2E_TMP/label.ppm" 186,190,4,20 >"$E2E_TMP/watcher.out" &
+    watcher=$!
+    E2E_PIDS+=($watcher)
+    retry 100 grep -qs watching "$E2E_TMP/watcher.out" || fail "the screen watcher did not start"
     xdotool mousemove "$MID_X" $((MID_Y - 120)) click 1 || fail "xdotool click"
-    shown=0
-    for ((i = 0; i < 8; i++)); do
-        screenshot blow
-        [ "$(yellow blow)" -gt $((before + 50)) ] && shown=1 && break
-        sleep 0.2
-    done
-    labels=$((labels + shown))
+    wait "$watcher" && labels=$((labels + 1))
     sleep 2.5   # the label rises and goes; the next blow may start
     screenshot felled
     crown felled crown3
@@ -95,7 +102,7 @@ done
 xdotool mousemove $REST_X $REST_Y
 differs crown2 crown3 || fail "the tree was not felled: $(rmse crown2 crown3)"
 [ "$blow" -ge 2 ] || fail "the tree fell after $((blow + 1)) blows"
-[ "$labels" -ge 1 ] || fail "\"ХРЯСЬ!\" did not show"
+[ "$labels" -ge 3 ] || fail "\"ХРЯСЬ!\" showed after $labels of $((blow + 1)) blows"
 
 # The bag: one more plant and one more log; the sword into the hand for the fight.
 toggle_menu open
@@ -110,6 +117,10 @@ gained() {  # $1 bag shot, $2 slot: the count changed, the icon stayed
 gained bag1 $plantSlot || fail "the bag did not gain the plant in slot $plantSlot"
 gained bag1 $logSlot || fail "the bag did not gain a log"
 drag $swordSlot $handSlot
+screenshot swordInHand
+icon bag0 $swordSlot swordIcon
+icon swordInHand $handSlot handIcon
+same swordIcon handIcon || fail "the hand slot does not show the sword: $(rmse swordIcon handIcon)"
 toggle_menu closed
 
 # Creatures fought one after another until a boar or a bear leaves its loot; the hero is
