@@ -268,7 +268,8 @@ creature_circle() {
         function units(x, y) { return sqrt(((x - mx) / ux) ^ 2 + ((y - my) / uy) ^ 2) }
         {
             d = units($1, $2)
-            if (d < 0.7 || $3 < 150) next   # the hero himself, or a scrap of a circle
+            # The hero himself, a scrap of his circle cut by his legs, or a scrap of a circle.
+            if (d < 0.7 || (d < 1.1 && $3 < 500) || $3 < 150) next
             if (nx != "" && sqrt((($1 - nx) / ux) ^ 2 + (($2 - ny) / uy) ^ 2) > 1.5) next
             if (best == "" || d < best) { best = d; x = $1; y = $2 }
         }

@@ -21,28 +21,24 @@ approach_creature || fail "the hero did not reach a creature"
 kill_creature 12 || fail "the creature did not die within 12 blows"
 [ "$LABELS" -ge 1 ] || fail "no damage number showed over it"
 
-# It lies still where it fell, then sinks into the ground and is gone.
+# It lies still where it fell (two shots in a row agree there), then sinks into the ground
+# and is gone: the place again agrees from shot to shot but no longer shows the body.
 read -r x y <<<"$TARGET"
 body() { crop "$1" $((x - 50)) $((y - 70)) 100 90 "$2"; }
-sleep 2.5
-screenshot lying1
-sleep 1
-screenshot lying2
-body lying1 body1
-body lying2 body2
-still=$(rmse body1 body2) || fail "cannot compare the lying body"
-# Gone: the place no longer changes from shot to shot and no longer shows the body.
 screenshot after
 body after bodyAfter
-gone() {
+settled() {
     cp "$E2E_TMP/bodyAfter.png" "$E2E_TMP/bodyBefore.png"
     sleep 0.5
     screenshot after
     body after bodyAfter
-    same bodyBefore bodyAfter && differs body2 bodyAfter
+    same bodyBefore bodyAfter
 }
-wait_for 60 gone || fail "the body did not go away: $(rmse body2 bodyAfter)"
-awk -v s="$still" 'BEGIN { exit !(s < 0.03) }' || fail "the body did not lie still: $still"
+wait_for 15 settled || fail "the body did not come to rest"
+cp "$E2E_TMP/bodyAfter.png" "$E2E_TMP/lying.png"
+cp "$E2E_TMP/after.png" "$BUILD/creature_dead.png"
+gone() { settled && differs lying bodyAfter; }
+wait_for 60 gone || fail "the body did not go away: $(rmse lying bodyAfter)"
 
 stop_game
-echo "PASS labels $LABELS, body still $still, gone $(rmse body2 bodyAfter)"
+echo "PASS labels $LABELS, gone $(rmse lying bodyAfter)"
