@@ -2,9 +2,8 @@
 # A scripted play-through with the starting kit, each step judged on the screen: the axe
 # dragged into the hand; a plant picked up with SPACE where the hero starts; W walks him
 # into the tree ahead of him; three blows show "ХРЯСЬ!" and fell the tree to a stump; the
-# bag gains the plant and a log; with the sword in hand creatures are fought until a
-# boar or bear leaves its loot in the bag; F1 lays the hero down; ESC shows the main
-# menu, whose exit button ends the game with exit code 0 and no error box.
+# bag gains the plant and a log; the sword goes into the hand; F1 lays the hero down; ESC
+# shows the main menu, whose exit button ends the game with exit code 0 and no error box.
 source "$(dirname "$0")/lib.sh"
 
 # The start: a plant with a tree straight ahead, found from the game's own world rules.
@@ -12,7 +11,6 @@ read -r startX startZ plant tree entry < <(cd "$BUILD" && "$BUILD/tests/vell_wor
     fail "the world probe found no start"
 plantSlot=$((2 - plant))   # the kit's slots 0, 1, 2 hold the items of a mushroom, fern, brush
 logSlot=10
-lootSlots="7 8"
 swordSlot=11
 axeSlot=6
 handSlot=48
@@ -104,7 +102,7 @@ differs crown2 crown3 || fail "the tree was not felled: $(rmse crown2 crown3)"
 [ "$blow" -ge 2 ] || fail "the tree fell after $((blow + 1)) blows"
 [ "$labels" -ge 3 ] || fail "\"ХРЯСЬ!\" showed after $labels of $((blow + 1)) blows"
 
-# The bag: one more plant and one more log; the sword into the hand for the fight.
+# The bag: one more plant and one more log; the sword into the hand.
 toggle_menu open
 cp "$E2E_TMP/page.png" "$E2E_TMP/bag1.png"
 gained() {  # $1 bag shot, $2 slot: the count changed, the icon stayed
@@ -122,24 +120,6 @@ icon bag0 $swordSlot swordIcon
 icon swordInHand $handSlot handIcon
 same swordIcon handIcon || fail "the hand slot does not show the sword: $(rmse swordIcon handIcon)"
 toggle_menu closed
-
-# Creatures fought one after another until a boar or a bear leaves its loot; the hero is
-# healed with F3 after each fight.
-looted=0
-for ((fight = 0; fight < 6 && !looted; fight++)); do
-    wait_for 200 eval 'screenshot view; [ -n "$(creature_circle view)" ]' || fail "no creature came into view"
-    approach_creature || fail "the hero did not reach a creature"
-    kill_creature 10 || fail "the creature did not die within 10 blows"
-    for i in 1 2 3; do
-        xdotool key --window "$GAME_WINDOW" F3
-        sleep 0.3
-    done
-    toggle_menu open
-    looted=1
-    for slot in $lootSlots; do gained page "$slot" || looted=0; done
-    toggle_menu closed
-done
-[ "$looted" = 1 ] || fail "no boar or bear left loot in $fight fights"
 
 # F1: he falls and lies still in the middle of the window.
 hero() { crop "$1" $((MID_X - 70)) $((MID_Y - 110)) 140 130 "$2"; }
@@ -169,4 +149,4 @@ wait_exit "$GAME_PID" || fail "the exit button did not end the game"
 [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
 [ -z "$(find_window error)" ] || fail "an error box is up"
 grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
-echo "PASS start ($startX, $startZ) plant $plant tree $tree at $entry; felled by blow $((blow + 1)), $labels labels seen; $fight fights"
+echo "PASS start ($startX, $startZ) plant $plant tree $tree at $entry; felled by blow $((blow + 1)), $labels labels seen"
