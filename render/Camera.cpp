@@ -12,7 +12,7 @@
 using namespace DirectX;
 
 Camera::Camera(bool* result)
-    : camYaw(-1.2f), camElevation(Const::gameCamera ? 1.0f : 0.5f),
+    : camYaw(startYaw), camElevation(Const::gameCamera ? 1.0f : 0.5f),
       camDistance(Const::gameCamera ? Const::camMaxDistance : 45.0f), camPosition(0.0f, 0.0f, 0.0f),
       camFocus(Const::startPosition), perspectiveDepth(0.3f, 1000.0f), orthoDepth(0.01f, 100.0f),
       rotationSpeed(0.005f), minDistance(Const::camMinDistance) {

@@ -10,6 +10,9 @@
 
 class Camera {
 public:
+    // The yaw the camera starts with: W first walks the hero along (-sin, -cos) of it.
+    static constexpr float startYaw = -1.2f;
+
     explicit Camera(bool* result);
 
     // Once per playing frame; dT is not used.

@@ -247,3 +247,256 @@ start_new_game() {
     retry 300 world_shown || fail "no world showed after \"НОВАЯ ИГРА\""
     until_still world_shot world || fail "the world did not come to rest"
 }
+
+
+# A copy of the build's resources/ whose constants file has some fields changed, printed.
+# Arguments are name=value pairs: highPolyModels, multisampling, drawBoundBoxes,
+# maximizeWindow, consoleToFile, slowFrameLog, showConsole, shadows and testInventory take
+# 0 or 1; showRadius, startX, startZ and heroSpeed take numbers.
+config_copy() {
+    local folder
+    folder=$(resources_copy)
+    rm "$folder/resources/config"
+    python3 - "$BUILD/resources/config" "$folder/resources/config" "$@" <<'PY' || return 1
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+after = 67 + 2 * int.from_bytes(data[61:65], "little")  # the first byte after the test name
+fields = {"highPolyModels": (3, "?"), "multisampling": (8, "?"), "drawBoundBoxes": (10, "?"),
+          "maximizeWindow": (11, "?"), "consoleToFile": (16, "?"), "slowFrameLog": (17, "?"),
+          "showConsole": (22, "?"), "shadows": (after + 12, "?"),
+          "showRadius": (after + 50, "<f"), "startX": (after + 78, "<f"), "startZ": (after + 82, "<f"),
+          "heroSpeed": (after + 86, "<f"), "testInventory": (after + 90, "?")}
+for pair in sys.argv[3:]:
+    name, value = pair.split("=")
+    offset, kind = fields[name]
+    struct.pack_into(kind, data, offset, float(value) if kind == "<f" else value == "1")
+open(sys.argv[2], "wb").write(data)
+PY
+    echo "$folder"
+}
+
+# Picture $1 cut to $4 x $5 pixels at ($2, $3), as picture $6.
+crop() { crop_picture "$1" "$4x$5+$2+$3" "$6"; }
+# Prints the root mean square difference, 0 to 1, of pictures $1 and $2.
+rmse() {
+    local d
+    rmse_of d "$1" "$2"
+    echo "$d"
+}
+
+# The in-game menu's small layout in the maximised window of the 1024 x 768 screen:
+# 42-pixel icons, bag slot i at (212 + 60 (i mod 11), 435 + 60 (i div 11)), crafting slot
+# 44 + k at (237 + 106 k, 348), the result slot at (341, 181), the hand slot at
+# (610, 258); the craft button at (356, 281) and the map tab at (371, 109). The page is
+# centred in the window: a window centred elsewhere moves them by (MENU_DX, MENU_DY).
+MENU_DX=0
+MENU_DY=0
+corner() {  # $1 slot: prints "x y"
+    local x y
+    case $1 in
+    47) x=341 y=181 ;;
+    48) x=610 y=258 ;;
+    4[4-6]) x=$((237 + 106 * ($1 - 44))) y=348 ;;
+    *) x=$((212 + 60 * ($1 % 11))) y=$((435 + 60 * ($1 / 11))) ;;
+    esac
+    echo $((x + MENU_DX)) $((y + MENU_DY))
+}
+centre() { set -- $(corner "$1"); echo $(($1 + 21)) $(($2 + 21)); }
+# The lower right part of a slot's icon, clear of its count; the count at its top left.
+icon() {  # $1 picture, $2 slot, $3 name
+    set -- "$1" $(corner "$2") "$3"
+    crop "$1" $(($2 + 20)) $(($3 + 18)) 20 20 "$4"
+}
+count() {  # $1 picture, $2 slot, $3 name
+    set -- "$1" $(corner "$2") "$3"
+    crop "$1" "$2" "$3" 26 16 "$4"
+}
+# The cursor rests here, clear of everything the tests compare.
+REST_X=512
+REST_Y=740
+click_at() {  # $1 $2 position, $3 button
+    xdotool mousemove "$1" "$2" click "$3" || fail "xdotool click"
+    sleep 0.4
+    xdotool mousemove $REST_X $REST_Y
+}
+drag() {  # $1 from slot, $2 to slot
+    set -- $(centre "$1") $(centre "$2")
+    xdotool mousemove "$1" "$2" mousedown 1 || fail "xdotool drag"
+    sleep 0.4
+    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    sleep 0.4
+    xdotool mousemove "$3" "$4"
+    sleep 0.4
+    xdotool mouseup 1
+    sleep 0.4
+    xdotool mousemove $REST_X $REST_Y
+}
+
+# Playing in an 800 x 600 window under a constants file with the ground circles drawn
+# (drawBoundBoxes) and shadows off, so that the circles of the hero and the creatures
+# have one flat colour. The camera keeps its starting yaw: W walks up the screen, D right.
+
+# Sets WIN_X, WIN_Y, WIN_W and WIN_H of window $1, the middle (MID_X, MID_Y) where the
+# hero stands, and moves the menu coordinates to its centre.
+window_geometry() {
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")" || fail "no geometry of the game window"
+    WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+    MID_X=$((WIN_X + WIN_W / 2)) MID_Y=$((WIN_Y + WIN_H / 2))
+    MENU_DX=$((MID_X - 512)) MENU_DY=$((MID_Y - 384))
+}
+
+# Waits up to $1 tries of about 0.5 s for the command $2... to succeed.
+wait_for() {
+    local tries=$1 i
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.3
+    done
+    return 1
+}
+
+CIRCLE_COLOUR="#E84228"
+# The ground circles in shot $1, one "x y area" line (screen pixels) per patch of their
+# colour in the window above the head-up display's panels.
+circles() {
+    convert "$E2E_TMP/$1.png" -crop "${WIN_W}x$((WIN_H - 135))+$WIN_X+$WIN_Y" +repage \
+        -fuzz 6% -fill black +opaque "$CIRCLE_COLOUR" -fill white -opaque "$CIRCLE_COLOUR" \
+        -define connected-components:verbose=true -define connected-components:area-threshold=40 \
+        -connected-components 8 null: >"$E2E_TMP/$1.blobs" || fail "cannot find the circles in $1"
+    awk -v x0="$WIN_X" -v y0="$WIN_Y" '/srgb\(255,255,255\)/ { split($3, c, ","); print int(c[1] + x0), int(c[2] + y0), $4 }' \
+        "$E2E_TMP/$1.blobs"
+}
+# Succeeds when shot $1 shows the hero's circle in the middle of the window.
+hero_circle_in() {
+    circles "$1" | awk -v mx="$MID_X" -v my="$MID_Y" '{ if (($1 - mx) ^ 2 + ($2 - my) ^ 2 < 45 ^ 2) found = 1 }
+        END { exit !found }'
+}
+hero_shown() {
+    screenshot start
+    hero_circle_in start
+}
+# Pixels per world unit on the ground near the hero, across and up the screen.
+UNIT_X=63
+UNIT_Y=53
+# The creature circle nearest the hero in shot $1 as "x y distance" (distance in world
+# units); with $2 and $3 only one within 1.5 units of that point. Prints nothing when none.
+creature_circle() {
+    circles "$1" | awk -v mx="$MID_X" -v my="$MID_Y" -v ux="$UNIT_X" -v uy="$UNIT_Y" -v nx="${2:-}" -v ny="${3:-}" '
+        function units(x, y) { return sqrt(((x - mx) / ux) ^ 2 + ((y - my) / uy) ^ 2) }
+        {
+            d = units($1, $2)
+            # The hero himself, a scrap of his circle cut by his legs, or a scrap of a circle.
+            if (d < 0.7 || (d < 1.1 && $3 < 500) || $3 < 150) next
+            if (nx != "" && sqrt((($1 - nx) / ux) ^ 2 + (($2 - ny) / uy) ^ 2) > 1.5) next
+            if (best == "" || d < best) { best = d; x = $1; y = $2 }
+        }
+        END { if (best != "") printf "%d %d %.2f\n", x, y, best }'
+}
+
+# Walks the hero, in short steps judged from screenshots, to the creature nearest to him
+# until it is within reach (1.3 units); leaves its circle in TARGET ("x y"). With $1 and
+# $2 it follows the creature near that point while it sees it. Fails after 40 steps.
+approach_creature() {
+    local i found keys hold x y d
+    for ((i = 0; i < 40; i++)); do
+        screenshot approach
+        found=$(creature_circle approach "$@")
+        if [ -z "$found" ]; then
+            set --   # the one followed is lost: any creature
+            sleep 0.3
+            continue
+        fi
+        read -r x y d <<<"$found"
+        TARGET="$x $y"
+        awk -v d="$d" 'BEGIN { exit !(d < 1.3) }' && return 0
+        [ $# -gt 0 ] && set -- "$x" "$y"
+        keys=$(awk -v dx=$((x - MID_X)) -v dy=$((y - MID_Y)) -v ux="$UNIT_X" -v uy="$UNIT_Y" 'BEGIN {
+            if (dy / uy < -0.5) k = k " w"; if (dy / uy > 0.5) k = k " s"
+            if (dx / ux < -0.5) k = k " a"; if (dx / ux > 0.5) k = k " d"
+            print k }')
+        [ -n "$keys" ] || keys=" w"
+        hold=$(awk -v d="$d" 'BEGIN { t = 0.25 * d; if (t > 0.8) t = 0.8; if (t < 0.2) t = 0.2; print t }')
+        xdotool keydown $keys || fail "xdotool keydown"
+        sleep "$hold"
+        xdotool keyup $keys
+        sleep 0.2
+    done
+    return 1
+}
+# Pixels of the helper's green label font (its glyphs tinted green: about #00D000) in
+# shot $1 within the box ($2 - 80, $3 - 160,
+# 240 x 200) over a creature's circle at ($2, $3), where its damage number rises.
+green_label_pixels() {
+    convert "$E2E_TMP/$1.png" -crop "240x200+$(($2 - 80))+$(($3 - 160))" +repage -fuzz 12% -fill black \
+        +opaque "#00D000" -fill white -opaque "#00D000" -format "%[fx:round(mean*w*h)]" info: ||
+        fail "cannot count the label's pixels in $1"
+}
+# Clicks on the creature at TARGET, following it, until its circle has been gone from
+# three shots in a row after a blow landed (a dying creature is no longer solid and its
+# circle is not drawn). A creature that walked off before the first blow landed is given
+# up for the nearest one. Counts in LABELS the clicks after which a damage number showed
+# over it. Fails after $1 clicks.
+kill_creature() {
+    local clicks shots x y d found missing
+    LABELS=0
+    for ((clicks = 0; clicks < $1; clicks++)); do
+        read -r x y <<<"$TARGET"
+        xdotool mousemove "$x" "$y" click 1 || fail "xdotool click"
+        # The blow lands at the middle of the swing; its number shows for 2 s.
+        for ((shots = 0; shots < 5; shots++)); do
+            screenshot fight
+            if [ "$(green_label_pixels fight "$x" "$y")" -gt 10 ]; then
+                LABELS=$((LABELS + 1))
+                break
+            fi
+        done
+        for ((missing = 0; missing < 3; missing++)); do
+            found=$(creature_circle fight "$x" "$y")
+            [ -n "$found" ] && break
+            sleep 0.4
+            screenshot fight
+        done
+        if [ -z "$found" ]; then
+            [ "$LABELS" -gt 0 ] && return 0
+            approach_creature || return 1
+            continue
+        fi
+        read -r x y d <<<"$found"
+        TARGET="$x $y"
+        if awk -v d="$d" 'BEGIN { exit !(d >= 1.3) }'; then
+            approach_creature "$x" "$y" || return 1
+        fi
+        sleep 0.3
+    done
+    return 1
+}
+
+# Starts the game in folder $1 (constants as above), chooses "new game" in the main menu
+# and waits until the hero's circle shows in the middle of the window. The game's process
+# id is left in GAME_PID, its window in GAME_WINDOW.
+start_playing() {
+    start_game "$1" game
+    GAME_PID=$LAST_PID
+    GAME_WINDOW=$(wait_window "vell game") || fail "the game window did not appear"
+    window_geometry "$GAME_WINDOW"
+    menu_shown() {
+        screenshot menu
+        convert "$E2E_TMP/menu.png" -crop "${WIN_W}x${WIN_H}+$WIN_X+$WIN_Y" -format "%[fx:standard_deviation > 0.05]" info: |
+            grep -qx 1
+    }
+    wait_for 200 menu_shown || fail "the main menu did not show"
+    xdotool mousemove $MID_X $((MID_Y - 192)) click 1 || fail "xdotool click"   # "new game"
+    xdotool mousemove $REST_X $REST_Y
+    wait_for 300 hero_shown || fail "the hero's circle did not show"
+}
+
+# Ends the game with SIGTERM (its quit event) and checks that it ends without an error.
+stop_game() {
+    kill "$GAME_PID" 2>/dev/null
+    wait_exit "$GAME_PID" || fail "the game did not end"
+    [ -z "$(find_window error)" ] || fail "an error box is up"
+    grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
+    return 0
+}

@@ -7,78 +7,20 @@
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
-folder="$E2E_TMP/kit"
-mkdir -p "$folder"
-cp -rs "$BUILD/resources" "$folder/"
-rm "$folder/resources/config"
-python3 - "$BUILD/resources/config" "$folder/resources/config" <<'PY'
-import sys
-data = bytearray(open(sys.argv[1], "rb").read())
-nameLength = int.from_bytes(data[61:65], "little")
-data[157 + 2 * nameLength] = 1   # Const::testInventory: the starting kit
-open(sys.argv[2], "wb").write(data)
-PY
+folder=$(config_copy testInventory=1) || fail "no constants file with the starting kit"
 
 start_game "$folder" game
 pid=$LAST_PID
 window=$(wait_window "vell game") || fail "the game window did not appear"
 start_new_game
 xdotool key --window "$window" Tab  # the console panel would cover the hand slot
-xdotool mousemove 512 740           # the cursor away from everything compared
+xdotool mousemove $REST_X $REST_Y   # the cursor away from everything compared
 
 shot() {  # $1 name
     sleep 1.5
     screenshot "$1"
 }
-crop() {  # $1 picture, $2 x, $3 y, $4 width, $5 height, $6 name
-    crop_picture "$1" "$4x$5+$2+$3" "$6"
-}
-rmse() {  # for failure texts
-    local d
-    rmse_of d "$1" "$2"
-    echo "$d"
-}
 similar() { same "$1" "$2" 0.03; }
-
-# The small layout in the 1024 x 768 window: 42-pixel icons, bag slot i at
-# (212 + 60 (i mod 11), 435 + 60 (i div 11)), crafting slot 44 + k at (237 + 106 k, 348),
-# the result slot at (341, 181), the hand slot at (610, 258); the craft button at
-# (356, 281) and the map tab at (371, 109).
-corner() {  # $1 slot: prints "x y"
-    case $1 in
-    47) echo 341 181 ;;
-    48) echo 610 258 ;;
-    4[4-6]) echo $((237 + 106 * ($1 - 44))) 348 ;;
-    *) echo $((212 + 60 * ($1 % 11))) $((435 + 60 * ($1 / 11))) ;;
-    esac
-}
-centre() { set -- $(corner "$1"); echo $(($1 + 21)) $(($2 + 21)); }
-# The lower right part of a slot's icon, clear of its count; the count at its top left.
-icon() {  # $1 picture, $2 slot, $3 name
-    set -- "$1" $(corner "$2") "$3"
-    crop "$1" $(($2 + 20)) $(($3 + 18)) 20 20 "$4"
-}
-count() {  # $1 picture, $2 slot, $3 name
-    set -- "$1" $(corner "$2") "$3"
-    crop "$1" "$2" "$3" 26 16 "$4"
-}
-click_at() {  # $1 $2 position, $3 button
-    xdotool mousemove "$1" "$2" click "$3"
-    sleep 0.4
-    xdotool mousemove 512 740
-}
-drag() {  # $1 from slot, $2 to slot
-    set -- $(centre "$1") $(centre "$2")
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.4
-    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    sleep 0.4
-    xdotool mousemove "$3" "$4"
-    sleep 0.4
-    xdotool mouseup 1
-    sleep 0.4
-    xdotool mousemove 512 740
-}
 # The hero in the middle of the window with the tool in his right hand.
 hero() { crop "$1" 440 250 140 120 "$2"; }
 

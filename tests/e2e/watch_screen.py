@@ -7,7 +7,10 @@ picture that shows for a single frame; a band of rows is grabbed some hundred ti
 second. The window is read directly: the root window's image need not include a GL
 window's contents.
 It prints "watching" once its first grab is done, so that the caller can act after that.
-Usage: watch_screen.py WINDOW Y H X W MIN_LEVEL MIN_COUNT TIMEOUT OUTPUT.ppm (DISPLAY is used)."""
+With a tenth argument R,G,B,TOL a pixel counts instead when each channel lies within TOL of
+that colour (MIN_LEVEL is then not used): a tinted text over the world, for example.
+Usage: watch_screen.py WINDOW Y H X W MIN_LEVEL MIN_COUNT TIMEOUT OUTPUT.ppm [R,G,B,TOL]
+(DISPLAY is used)."""
 import ctypes
 import ctypes.util
 import sys
@@ -87,6 +90,11 @@ def main():
     window = int(sys.argv[1], 0)
     top, rows, x0, w, level, count = (int(v) for v in sys.argv[2:8])
     timeout, output = float(sys.argv[8]), sys.argv[9]
+    if len(sys.argv) > 10:
+        r, g, b, tolerance = (int(v) for v in sys.argv[10].split(","))
+        counts = lambda p: abs(p[0] - r) <= tolerance and abs(p[1] - g) <= tolerance and abs(p[2] - b) <= tolerance
+    else:
+        counts = lambda p: min(p) >= level
     source = Window(window)
     end = time.monotonic() + timeout
     announced = False
@@ -95,7 +103,7 @@ def main():
         if not announced:
             print("watching", flush=True)
             announced = True
-        bright = sum(1 for y in range(rows) for x in range(x0, x0 + w) if min(frame.pixel(x, y)) >= level)
+        bright = sum(1 for y in range(rows) for x in range(x0, x0 + w) if counts(frame.pixel(x, y)))
         if bright >= count:
             with open(output, "wb") as f:
                 f.write(frame.ppm())
