@@ -377,102 +377,6 @@ hero_shown() {
     screenshot start
     hero_circle_in start
 }
-# Pixels per world unit on the ground near the hero, across and up the screen.
-UNIT_X=63
-UNIT_Y=53
-# The creature circle nearest the hero in shot $1 as "x y distance" (distance in world
-# units); with $2 and $3 only one within 1.5 units of that point. Prints nothing when none.
-creature_circle() {
-    circles "$1" | awk -v mx="$MID_X" -v my="$MID_Y" -v ux="$UNIT_X" -v uy="$UNIT_Y" -v nx="${2:-}" -v ny="${3:-}" '
-        function units(x, y) { return sqrt(((x - mx) / ux) ^ 2 + ((y - my) / uy) ^ 2) }
-        {
-            d = units($1, $2)
-            # The hero himself, a scrap of his circle cut by his legs, or a scrap of a circle.
-            if (d < 0.7 || (d < 1.1 && $3 < 500) || $3 < 150) next
-            if (nx != "" && sqrt((($1 - nx) / ux) ^ 2 + (($2 - ny) / uy) ^ 2) > 1.5) next
-            if (best == "" || d < best) { best = d; x = $1; y = $2 }
-        }
-        END { if (best != "") printf "%d %d %.2f\n", x, y, best }'
-}
-
-# Walks the hero, in short steps judged from screenshots, to the creature nearest to him
-# until it is within reach (1.3 units); leaves its circle in TARGET ("x y"). With $1 and
-# $2 it follows the creature near that point while it sees it. Fails after 40 steps.
-approach_creature() {
-    local i found keys hold x y d
-    for ((i = 0; i < 40; i++)); do
-        screenshot approach
-        found=$(creature_circle approach "$@")
-        if [ -z "$found" ]; then
-            set --   # the one followed is lost: any creature
-            sleep 0.3
-            continue
-        fi
-        read -r x y d <<<"$found"
-        TARGET="$x $y"
-        awk -v d="$d" 'BEGIN { exit !(d < 1.3) }' && return 0
-        [ $# -gt 0 ] && set -- "$x" "$y"
-        keys=$(awk -v dx=$((x - MID_X)) -v dy=$((y - MID_Y)) -v ux="$UNIT_X" -v uy="$UNIT_Y" 'BEGIN {
-            if (dy / uy < -0.5) k = k " w"; if (dy / uy > 0.5) k = k " s"
-            if (dx / ux < -0.5) k = k " a"; if (dx / ux > 0.5) k = k " d"
-            print k }')
-        [ -n "$keys" ] || keys=" w"
-        hold=$(awk -v d="$d" 'BEGIN { t = 0.25 * d; if (t > 0.8) t = 0.8; if (t < 0.2) t = 0.2; print t }')
-        xdotool keydown $keys || fail "xdotool keydown"
-        sleep "$hold"
-        xdotool keyup $keys
-        sleep 0.2
-    done
-    return 1
-}
-# Pixels of the helper's green label font (its glyphs tinted green: about #00D000) in
-# shot $1 within the box ($2 - 80, $3 - 160,
-# 240 x 200) over a creature's circle at ($2, $3), where its damage number rises.
-green_label_pixels() {
-    convert "$E2E_TMP/$1.png" -crop "240x200+$(($2 - 80))+$(($3 - 160))" +repage -fuzz 12% -fill black \
-        +opaque "#00D000" -fill white -opaque "#00D000" -format "%[fx:round(mean*w*h)]" info: ||
-        fail "cannot count the label's pixels in $1"
-}
-# Clicks on the creature at TARGET, following it, until its circle has been gone from
-# three shots in a row after a blow landed (a dying creature is no longer solid and its
-# circle is not drawn). A creature that walked off before the first blow landed is given
-# up for the nearest one. Counts in LABELS the clicks after which a damage number showed
-# over it. Fails after $1 clicks.
-kill_creature() {
-    local clicks shots x y d found missing
-    LABELS=0
-    for ((clicks = 0; clicks < $1; clicks++)); do
-        read -r x y <<<"$TARGET"
-        xdotool mousemove "$x" "$y" click 1 || fail "xdotool click"
-        # The blow lands at the middle of the swing; its number shows for 2 s.
-        for ((shots = 0; shots < 5; shots++)); do
-            screenshot fight
-            if [ "$(green_label_pixels fight "$x" "$y")" -gt 10 ]; then
-                LABELS=$((LABELS + 1))
-                break
-            fi
-        done
-        for ((missing = 0; missing < 3; missing++)); do
-            found=$(creature_circle fight "$x" "$y")
-            [ -n "$found" ] && break
-            sleep 0.4
-            screenshot fight
-        done
-        if [ -z "$found" ]; then
-            [ "$LABELS" -gt 0 ] && return 0
-            approach_creature || return 1
-            continue
-        fi
-        read -r x y d <<<"$found"
-        TARGET="$x $y"
-        if awk -v d="$d" 'BEGIN { exit !(d >= 1.3) }'; then
-            approach_creature "$x" "$y" || return 1
-        fi
-        sleep 0.3
-    done
-    return 1
-}
-
 # Starts the game in folder $1 (constants as above), chooses "new game" in the main menu
 # and waits until the hero's circle shows in the middle of the window. The game's process
 # id is left in GAME_PID, its window in GAME_WINDOW.
@@ -490,13 +394,4 @@ start_playing() {
     xdotool mousemove $MID_X $((MID_Y - 192)) click 1 || fail "xdotool click"   # "new game"
     xdotool mousemove $REST_X $REST_Y
     wait_for 300 hero_shown || fail "the hero's circle did not show"
-}
-
-# Ends the game with SIGTERM (its quit event) and checks that it ends without an error.
-stop_game() {
-    kill "$GAME_PID" 2>/dev/null
-    wait_exit "$GAME_PID" || fail "the game did not end"
-    [ -z "$(find_window error)" ] || fail "an error box is up"
-    grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
-    return 0
 }
