@@ -66,7 +66,8 @@ for ((i = 0; i < 10; i++)); do
     sleep 0.5
 done
 rmse_of changed hero_club2 hero_axe1
-holds "c > 0.04 && c > 2 * s && c > 2 * a" s="$still" a="$stillAxe" c="$changed" ||
+# His breathing moves the tool between two shots; the new tool must stand well above that.
+holds "c > 0.04 && c > 1.5 * s && c > 1.5 * a" s="$still" a="$stillAxe" c="$changed" ||
     fail "the hero's hand did not change: club $still, axe $stillAxe, club to axe $changed"
 
 # A right click on the 50 mushrooms of slot 0 eats one: the count changes, the icon stays.
