@@ -21,6 +21,9 @@ size_t ResidentBytes() {
 constexpr size_t kMB = size_t(1) << 20;
 
 TEST(HeapRelease, FreedBlocksGoBackOnlyOverTheThreshold) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap here";
+#endif
     // 64 MB in blocks of 64 KB, as the rasteriser allocates them (below the size that the
     // allocator maps on its own), written, then freed but for every 16th: those keep the
     // freed runs between them inside the heap, which the allocator does not give back by
