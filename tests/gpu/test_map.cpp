@@ -35,6 +35,7 @@ protected:
         map.reset(new Map(&result));
         ASSERT_TRUE(result) << ErrorText();
         ASSERT_EQ(Mediator::map, map.get());
+        map->SetWindow(NumXY<UINT>(100, 60));
     }
 
     void TearDown() override {
