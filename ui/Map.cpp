@@ -157,9 +157,9 @@ bool Map::WriteQuad(NumXY<UINT> win) {
     // the window, whose edges may fall on half pixels.
     const float left = float(win.x) * 0.5f - float(mapWindow.x) * 0.5f;
     const float top = float(win.y) * 0.5f - float(mapWindow.y) * 0.5f;
-    const float x0 = std::max(0.0f, std::floor(left)), y0 = std::max(0.0f, std::floor(top));
-    const float x1 = std::min(float(win.x), std::floor(left + float(mapWindow.x)) + 1.0f);
-    const float y1 = std::min(float(win.y), std::floor(top + float(mapWindow.y)) + 1.0f);
+    const float x0 = std::max(0.0f, std::ceil(left - 0.5f)), y0 = std::max(0.0f, std::ceil(top - 0.5f));
+    const float x1 = std::min(float(win.x), std::floor(left + float(mapWindow.x) - 0.5f) + 1.0f);
+    const float y1 = std::min(float(win.y), std::floor(top + float(mapWindow.y) - 0.5f) + 1.0f);
     const float w = float(win.x), h = float(win.y), z = Const::mapDepth;
     const VertexPos3Tex2 vertices[4] = {
         {DirectX::XMFLOAT3(x0, y0, z), DirectX::XMFLOAT2(x0 / w, y0 / h)},
