@@ -259,6 +259,17 @@ void GlContext::OMSetRenderTargets(UINT NumViews, ID3D11RenderTargetView* const*
     }
 }
 
+void GlContext::OMGetRenderTargets(UINT NumViews, ID3D11RenderTargetView** ppRenderTargetViews,
+                                   ID3D11DepthStencilView** ppDepthStencilView) {
+    for (UINT i = 0; ppRenderTargetViews && i < NumViews; ++i) {
+        ppRenderTargetViews[i] = i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT ? renderTargets[i] : nullptr;
+        if (ppRenderTargetViews[i]) ppRenderTargetViews[i]->AddRef();
+    }
+    if (!ppDepthStencilView) return;
+    *ppDepthStencilView = depthStencil;
+    if (depthStencil) depthStencil->AddRef();
+}
+
 void GlContext::OMSetBlendState(ID3D11BlendState* pBlendState, const FLOAT BlendFactor[4], UINT SampleMask) {
     GlBlendState* state = static_cast<GlBlendState*>(pBlendState);
     blendDirty = blendDirty || state != blendState;

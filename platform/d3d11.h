@@ -550,6 +550,9 @@ struct ID3D11DeviceContext : ID3D11DeviceChild {
     virtual void OMSetRenderTargets(UINT NumViews,
                                     ID3D11RenderTargetView* const* ppRenderTargetViews,
                                     ID3D11DepthStencilView* pDepthStencilView) = 0;
+    // The bound views, each with a reference added for the caller; null where none is bound.
+    virtual void OMGetRenderTargets(UINT NumViews, ID3D11RenderTargetView** ppRenderTargetViews,
+                                    ID3D11DepthStencilView** ppDepthStencilView) = 0;
     virtual void OMSetBlendState(ID3D11BlendState* pBlendState, const FLOAT BlendFactor[4],
                                  UINT SampleMask) = 0;
     virtual void OMSetDepthStencilState(ID3D11DepthStencilState* pDepthStencilState,

@@ -104,6 +104,7 @@ IngameMenu::IngameMenu(MENU_SIZE* mSize, bool* result)
     }
     map = new Map(result);
     if (!*result) Mediator::errors->Push(L"map = new Map(result)");
+    else map->SetWindow(mapAreaSize[menuSize]);
 }
 
 IngameMenu::~IngameMenu() {
@@ -119,6 +120,7 @@ bool IngameMenu::SetScreenData() {
     const NumXY<UINT> area = mapAreaSize[menuSize];
     const XMFLOAT4 screenData(float(win.x), float(win.y), float(area.x), float(area.y));
     VELL_CHECK(Mediator::shader->SetResetBuffer(NULL, &screenData));
+    if (map) map->SetWindow(area);
     return true;
 }
 

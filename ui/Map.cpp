@@ -8,6 +8,9 @@
 #include "ui/MapGrid.h"
 #include "ui/ScreenSpace.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool Mediator::SendEventMapOpen() { return Mediator::map->UpdatePatches(); }
 
 bool Mediator::SendEventNewRegion(DynamicRegion* region) { return Mediator::map->AddRegion(region); }
@@ -23,7 +26,10 @@ bool CheckGrid() {
 
 } // namespace
 
-Map::Map(bool* result) : pIndexBuffer(nullptr) {
+Map::Map(bool* result)
+    : pIndexBuffer(nullptr), pPictureTexture(nullptr), pPictureTarget(nullptr), pPictureView(nullptr),
+      pQuadBuffer(nullptr), pictureSize(0, 0), mapWindow(0, 0), pictureShift(0.0f, 0.0f), pictureHere(0, 0),
+      pictureStale(true) {
     *result = false;
     if (!CheckGrid()) return;
     const std::vector<UINT> indices = PatchIndices();
@@ -34,12 +40,47 @@ Map::Map(bool* result) : pIndexBuffer(nullptr) {
         Mediator::errors->Push(L"Mediator::pDev->CreateBuffer(&bufferIndDesc, &subIndData, &pIndexBuffer)");
         return;
     }
+    D3D11_BUFFER_DESC bufferQuadDesc = DynamicBufferDesc(4 * sizeof(VertexPos3Tex2), D3D11_BIND_VERTEX_BUFFER);
+    if (FAILED(Mediator::pDev->CreateBuffer(&bufferQuadDesc, NULL, &pQuadBuffer))) {
+        Mediator::errors->Push(L"Mediator::pDev->CreateBuffer(&bufferQuadDesc, NULL, &pQuadBuffer)");
+        return;
+    }
     Mediator::map = this;
     *result = true;
 }
 
 Map::~Map() {
+    ReleasePicture();
+    if (pQuadBuffer) pQuadBuffer->Release();
     if (pIndexBuffer) pIndexBuffer->Release();
+}
+
+void Map::ReleasePicture() {
+    if (pPictureView) pPictureView->Release();
+    if (pPictureTarget) pPictureTarget->Release();
+    if (pPictureTexture) pPictureTexture->Release();
+    pPictureView = nullptr;
+    pPictureTarget = nullptr;
+    pPictureTexture = nullptr;
+    pictureSize = NumXY<UINT>(0, 0);
+}
+
+bool Map::CreatePicture(NumXY<UINT> win) {
+    ReleasePicture();
+    D3D11_TEXTURE2D_DESC textureDesc = {};
+    textureDesc.Width = win.x;
+    textureDesc.Height = win.y;
+    textureDesc.MipLevels = 1;
+    textureDesc.ArraySize = 1;
+    textureDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    textureDesc.SampleDesc.Count = 1;
+    textureDesc.Usage = D3D11_USAGE_DEFAULT;
+    textureDesc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    VELL_CHECK_HR(Mediator::pDev->CreateTexture2D(&textureDesc, NULL, &pPictureTexture));
+    VELL_CHECK_HR(Mediator::pDev->CreateRenderTargetView(pPictureTexture, NULL, &pPictureTarget));
+    VELL_CHECK_HR(Mediator::pDev->CreateShaderResourceView(pPictureTexture, NULL, &pPictureView));
+    pictureSize = win;
+    return true;
 }
 
 bool Map::AddRegion(DynamicRegion* region) {
@@ -57,12 +98,83 @@ bool Map::UpdatePatches() {
     // others still go up.
     for (MapPatch* patch : field.changedPatches) patch->UpdateVertexBuffer();
     field.changedPatches.clear();
+    pictureStale = true;
     return true;
+}
+
+void Map::SetWindow(NumXY<UINT> area) {
+    if (!(area == mapWindow)) pictureStale = true;
+    mapWindow = area;
 }
 
 bool Map::Draw() { return DrawAround(Mediator::hero->GetPosition()); }
 
 bool Map::DrawAround(DirectX::XMFLOAT3 centre) {
+    const NumXY<UINT> win = *Mediator::winDimentions;
+    const DirectX::XMFLOAT2 shift = MapTranslation(win, centre);
+    const NumXY<int> here = Mediator::PatchOfPosition(centre);
+    if (pictureStale || !(win == pictureSize) || shift.x != pictureShift.x || shift.y != pictureShift.y ||
+        !(here == pictureHere)) {
+        if (!(win == pictureSize)) VELL_CHECK(CreatePicture(win));
+        VELL_CHECK(RenderPicture(centre));
+        VELL_CHECK(WriteQuad(win));
+        pictureShift = shift;
+        pictureHere = here;
+        pictureStale = false;
+    }
+    ID3D11DeviceContext* context = Mediator::pDevContext;
+    const UINT stride = sizeof(VertexPos3Tex2), offset = 0;
+    context->IASetVertexBuffers(0, 1, &pQuadBuffer, &stride, &offset);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    context->IASetInputLayout(Mediator::pInputLayoutPos3Tex2);
+    context->VSSetShader(Mediator::pVSPosTex, NULL, 0);
+    context->PSSetShader(Mediator::pPSPosTex, NULL, 0);
+    context->PSSetShaderResources(0, 1, &pPictureView);
+    const DirectX::XMFLOAT4X4 identity = TranslationMatrix(0.0f, 0.0f, 0.0f);
+    Mediator::shader->SetObjectBuffer(&identity);
+    context->Draw(4, 0);
+    return true;
+}
+
+bool Map::RenderPicture(DirectX::XMFLOAT3 centre) {
+    ID3D11DeviceContext* context = Mediator::pDevContext;
+    ID3D11RenderTargetView* frameTarget = nullptr;
+    ID3D11DepthStencilView* frameDepth = nullptr;
+    context->OMGetRenderTargets(1, &frameTarget, &frameDepth);
+    // Cleared transparent: where no patch lies, the page behind the map shows through.
+    const FLOAT transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    context->OMSetRenderTargets(1, &pPictureTarget, NULL);
+    context->ClearRenderTargetView(pPictureTarget, transparent);
+    const bool drawn = DrawPatches(centre);
+    context->OMSetRenderTargets(1, &frameTarget, frameDepth);
+    if (frameTarget) frameTarget->Release();
+    if (frameDepth) frameDepth->Release();
+    return drawn;
+}
+
+bool Map::WriteQuad(NumXY<UINT> win) {
+    // The pixels whose centres the patch programs keep: those of the map window centred in
+    // the window, whose edges may fall on half pixels.
+    const float left = float(win.x) * 0.5f - float(mapWindow.x) * 0.5f;
+    const float top = float(win.y) * 0.5f - float(mapWindow.y) * 0.5f;
+    const float x0 = std::max(0.0f, std::ceil(left - 0.5f)), y0 = std::max(0.0f, std::ceil(top - 0.5f));
+    const float x1 = std::min(float(win.x), std::floor(left + float(mapWindow.x) - 0.5f) + 1.0f);
+    const float y1 = std::min(float(win.y), std::floor(top + float(mapWindow.y) - 0.5f) + 1.0f);
+    const float w = float(win.x), h = float(win.y), z = Const::mapDepth;
+    const VertexPos3Tex2 vertices[4] = {
+        {DirectX::XMFLOAT3(x0, y0, z), DirectX::XMFLOAT2(x0 / w, y0 / h)},
+        {DirectX::XMFLOAT3(x1, y0, z), DirectX::XMFLOAT2(x1 / w, y0 / h)},
+        {DirectX::XMFLOAT3(x0, y1, z), DirectX::XMFLOAT2(x0 / w, y1 / h)},
+        {DirectX::XMFLOAT3(x1, y1, z), DirectX::XMFLOAT2(x1 / w, y1 / h)},
+    };
+    D3D11_MAPPED_SUBRESOURCE mappedData;
+    VELL_CHECK_HR(Mediator::pDevContext->Map(pQuadBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mappedData));
+    std::copy(vertices, vertices + 4, static_cast<VertexPos3Tex2*>(mappedData.pData));
+    Mediator::pDevContext->Unmap(pQuadBuffer, 0);
+    return true;
+}
+
+bool Map::DrawPatches(DirectX::XMFLOAT3 centre) {
     ID3D11DeviceContext* context = Mediator::pDevContext;
     context->IASetIndexBuffer(pIndexBuffer, DXGI_FORMAT_R32_UINT, 0);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);

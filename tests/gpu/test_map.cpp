@@ -35,6 +35,7 @@ protected:
         map.reset(new Map(&result));
         ASSERT_TRUE(result) << ErrorText();
         ASSERT_EQ(Mediator::map, map.get());
+        map->SetWindow(NumXY<UINT>(100, 60));
     }
 
     void TearDown() override {
@@ -123,6 +124,43 @@ TEST_F(MapGpu, PatchesGoUpOnlyWhenThePageOpens) {
     ASSERT_TRUE(Mediator::SendEventMapOpen());
     DrawAround(XMFLOAT3(0.5f, 0.0f, 0.5f));
     EXPECT_EQ(swampPixels(), 50 * 60);
+}
+
+// The picture drawn as one quad shows the page exactly as the patches drawn directly do,
+// for an odd and an even window, over a background that must stay where no patch lies,
+// and again after the window changes size. Colours only: the window's alpha is never
+// shown, and the picture's transparent texels on a map window edge that falls on a pixel
+// centre leave alpha 0 there.
+TEST_F(MapGpu, PictureShowsThePatchesPixelForPixel) {
+    PaintCells(-300, -40, 40, 300, BT_MEADOW);
+    PaintCells(40, -40, 120, 120, BT_SWAMP);
+    MapPatch* patch = map->GetField().PatchAt(NumXY<int>(64, 64));
+    ASSERT_NE(patch, nullptr);
+    for (int m = 0; m < 40; ++m) patch->Paint(m, m / 2, MapCellColor(BT_FOREST, CI_FIR));
+    ASSERT_TRUE(Mediator::SendEventMapOpen());
+    const struct {
+        UINT w, h, areaW, areaH;
+    } windows[] = {{161, 121, 100, 60}, {160, 120, 100, 60}, {201, 150, 131, 91}};
+    for (const auto& win : windows) {
+        SCOPED_TRACE(testing::Message() << win.w << " x " << win.h);
+        ASSERT_NO_FATAL_FAILURE(SetWindow(win.w, win.h));
+        const XMFLOAT4 screenData(float(win.w), float(win.h), float(win.areaW), float(win.areaH));
+        ASSERT_TRUE(shader->SetResetBuffer(NULL, &screenData));
+        map->SetWindow(NumXY<UINT>(win.areaW, win.areaH));
+        const XMFLOAT3 centre(30.7f, 0.0f, 20.2f);
+        Clear(0.25f, 0.5f, 0.75f, 1.0f);
+        ASSERT_TRUE(map->DrawPatches(centre));
+        ReadFrame();
+        const std::vector<Rgba8> direct = frame;
+        Clear(0.25f, 0.5f, 0.75f, 1.0f);
+        ASSERT_TRUE(map->DrawAround(centre));
+        ReadFrame();
+        int differing = 0;
+        for (size_t k = 0; k < frame.size(); ++k)
+            differing += !(frame[k].r == direct[k].r && frame[k].g == direct[k].g && frame[k].b == direct[k].b);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(Count(0, 0, int(win.w), int(win.h), [](const Rgba8& p) { return p.b < 100; }), 50 * 30);
+    }
 }
 
 TEST_F(MapGpu, GridConstantsThePatchesCannotHoldFailTheMap) {
