@@ -79,13 +79,14 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     const UvRect horn = UvOf(texture, kHorn), hoof = UvOf(texture, kHoof), torso = UvOf(texture, kTorso);
     SkinnedMesh mesh;
     const Binding body = Banded(s, {Pelvis, Spine, Chest}, {0, 1, 0}, 0.05f);
+    // The torso's lower end lies inside the pelvis, which closes the body there.
     mesh.Add(Loft({{{0, 0.76f, 0.03f}, 0.14f, 0.1f},
                    {{0, 0.9f, 0.03f}, 0.13f, 0.095f},
                    {{0, 1.04f, 0.02f}, 0.14f, 0.1f},
                    {{0, 1.18f, 0.0f}, 0.2f, 0.13f},
                    {{0, 1.27f, -0.01f}, 0.18f, 0.11f},
                    {{0, 1.33f, -0.03f}, 0.06f, 0.06f}},
-                  8, torso, kCapFirst),
+                  8, torso, kOpenEnds),
              body);
     mesh.Add(Loft({{{0, 0.68f, 0.03f}, 0.14f, 0.105f}, {{0, 0.88f, 0.03f}, 0.145f, 0.105f}}, 8, fur, kCapFirst), Pelvis);
 
@@ -94,7 +95,7 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     mesh.Add(Loft({{neckBase, 0.05f, 0.05f}, {neckTop, 0.045f, 0.045f}}, 6, skin, kOpenEnds),
              Spanning(Head, neckBase, Chest, neckTop, -1));
     const Vec3 head{0, 1.44f, -0.1f};
-    mesh.Add(Ellipsoid(head, {0.085f, 0.105f, 0.095f}, 6, 10, face), Head);
+    mesh.Add(Ellipsoid(head, {0.085f, 0.105f, 0.095f}, 5, 8, face), Head);
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 base = head + Vec3{side * 0.045f, 0.075f, -0.03f};
         mesh.Add(Loft({{base, 0.024f, 0.024f},
@@ -114,10 +115,10 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
         const int upper = clavicle + 1, fore = clavicle + 2, hand = clavicle + 3;
         const Vec3 shoulder = Joint(s, upper), elbow = Joint(s, fore), wrist = Joint(s, hand);
         const float side = shoulder.x > 0 ? 1.0f : -1.0f;
-        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 3, 6, skin), upper);
-        mesh.Add(Loft({{shoulder, 0.05f, 0.05f}, {elbow, 0.038f, 0.04f}}, 6, skin, kCapLast),
+        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 3, 4, skin), upper);
+        mesh.Add(Loft({{shoulder, 0.05f, 0.05f}, {elbow, 0.038f, 0.04f}}, 5, skin, kCapLast),
                  Spanning(upper, shoulder, clavicle, elbow, fore));
-        mesh.Add(Loft({{elbow, 0.038f, 0.04f}, {wrist, 0.028f, 0.03f}}, 6, skin, kCapFirst),
+        mesh.Add(Loft({{elbow, 0.038f, 0.04f}, {wrist, 0.028f, 0.03f}}, 5, skin, kCapFirst),
                  Spanning(fore, elbow, upper, wrist, hand));
         const Vec3 palm = wrist + Vec3{0, -0.07f, -0.01f};
         mesh.Add(Loft({{wrist, 0.026f, 0.032f}, {palm, 0.03f, 0.042f}}, 5, skin, kCapLast), hand);
@@ -132,11 +133,11 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     for (int thigh : {LeftThigh, RightThigh}) {
         const int shin = thigh + 1, foot = thigh + 2;
         const Vec3 hip = Joint(s, thigh), knee = Joint(s, shin), ankle = Joint(s, foot);
-        mesh.Add(Loft({{hip + Vec3{0, 0.04f, 0}, 0.09f, 0.1f}, {knee, 0.062f, 0.068f}}, 6, fur, kCapLast),
+        mesh.Add(Loft({{hip + Vec3{0, 0.04f, 0}, 0.09f, 0.1f}, {knee, 0.062f, 0.068f}}, 5, fur, kCapLast),
                  Spanning(thigh, hip, Pelvis, knee, shin));
-        mesh.Add(Loft({{knee, 0.062f, 0.068f}, {ankle, 0.042f, 0.045f}}, 6, fur, kCapFirst),
+        mesh.Add(Loft({{knee, 0.062f, 0.068f}, {ankle, 0.042f, 0.045f}}, 5, fur, kCapFirst),
                  Spanning(shin, knee, thigh, ankle, foot));
-        mesh.Add(Loft({{ankle + Vec3{0, 0.02f, 0}, 0.04f, 0.042f}, {{ankle.x, 0.0f, ankle.z - 0.06f}, 0.045f, 0.06f}}, 6,
+        mesh.Add(Loft({{ankle + Vec3{0, 0.02f, 0}, 0.04f, 0.042f}, {{ankle.x, 0.0f, ankle.z - 0.06f}, 0.045f, 0.06f}}, 5,
                       hoof, kCapLast),
                  foot);
     }
@@ -146,7 +147,7 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
     const int bones[3] = {TailRoot, TailMiddle, TailEnd};
     for (int k = 0; k < 3; ++k) {
         const float r0 = 0.024f - 0.005f * float(k), r1 = r0 - 0.005f;
-        mesh.Add(Loft({{points[k], r0, r0}, {points[k + 1], r1, r1}}, 5, skin, kOpenEnds),
+        mesh.Add(Loft({{points[k], r0, r0}, {points[k + 1], r1, r1}}, 4, skin, kOpenEnds),
                  Spanning(bones[k], points[k], k == 0 ? Pelvis : bones[k - 1], points[k + 1], k < 2 ? bones[k + 1] : -1));
     }
     const Vec3 tip = DevilTailTip(), along = Normalize(tip - points[2]);
