@@ -211,7 +211,8 @@ void AnimModel::BindMesh(bool toShadowMap) const {
     context->IASetInputLayout(Mediator::pInputLayoutPos3Nor3Tex2W1Bone2);
     if (toShadowMap) {
         context->VSSetShader(Mediator::pVSShadow, NULL, 0);
-        context->PSSetShader(Mediator::pPSEmpty, NULL, 0);
+        // Depth only: no pixel program, so the rasteriser runs none per fragment.
+        context->PSSetShader(nullptr, NULL, 0);
     } else {
         context->PSSetShaderResources(0, 1, &pSRtexture);
         context->VSSetShader(Mediator::pVSPosNorTexWBone, NULL, 0);

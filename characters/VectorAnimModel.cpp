@@ -8,6 +8,8 @@
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "render/Camera.h"
+#include "render/Light.h"
+#include "render/LightBoxTest.h"
 #include "world/SuperFunct.h"
 
 using namespace DirectX;
@@ -106,8 +108,11 @@ bool VectorAnimModel::Draw(bool toShadowMap) {
     auto visible = [frustum](const Creature* c) {
         return frustum->CheckSphere(c->position.x, c->position.y, c->position.z, creatureRadius);
     };
+    // In the shadow pass, neither are those too far away to cast into the light's box.
+    const LightMatrices light = ComputeLight(Mediator::camera->GetCamFocus(), Mediator::camera->GetCamPosition());
+    const LightBoxTest lightBox(light.view * light.proj, creatureRadius);
     for (auto iter = creatures.begin(); iter != creatures.end(); ++iter)
-        if (visible(*iter)) VELL_CHECK((*iter)->Draw());
+        if (visible(*iter) && (!toShadowMap || lightBox.Meets((*iter)->position))) VELL_CHECK((*iter)->Draw());
 
     if (toShadowMap || !Const::drawBoundBoxes) return true;
     Mediator::helper->BindCylinder();

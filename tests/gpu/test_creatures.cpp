@@ -390,4 +390,38 @@ TEST_F(Creatures, CreaturesInViewCastShadows) {
     EXPECT_TRUE(unseen->bonesChanged);
 }
 
+// A creature the camera sees far beyond the light's box casts nothing into its map: the
+// shadow pass neither skins nor draws it, the main pass does.
+TEST_F(Creatures, CreaturesBeyondTheLightsBoxAreLeftOutOfTheShadowPass) {
+    ASSERT_TRUE(BuildArtInt());
+    const XMFLOAT3 cam = camera->GetCamPosition();
+    const float toX = focus.x - cam.x, toZ = focus.z - cam.z, length = std::hypot(toX, toZ);
+    const LightMatrices light = ComputeLight(camera->GetCamFocus(), cam);
+    auto outsideBox = [&](XMFLOAT3 p) {
+        XMFLOAT3 c;
+        XMStoreFloat3(&c, XMVector3TransformCoord(XMLoadFloat3(&p), light.view * light.proj));
+        return std::fabs(c.x) > 1.5f || std::fabs(c.y) > 1.5f;
+    };
+    // The nearest point straight ahead, beyond the focus, that is in view but well outside the box.
+    float ahead = 0.0f;
+    for (float d = 2.0f; d < 60.0f && ahead == 0.0f; d += 1.0f) {
+        XMFLOAT3 p = Ahead(toX / length * d, 0, toZ / length * d);
+        p.y = superFunct->GetHeight(p.x, p.z);
+        if (outsideBox(p) && camera->GetFrustum()->CheckSphere(p.x, p.y, p.z, 1.0f)) ahead = d;
+    }
+    ASSERT_GT(ahead, 0.0f) << "no point ahead lies in view and outside the light's box";
+    Creature* near = Place(PT_BOAR, 0, 0);
+    Creature* far = Place(PT_BOAR, toX / length * ahead, toZ / length * ahead);
+
+    BeginShadowPass();
+    ASSERT_TRUE(artInt->Draw(true));
+    EXPECT_GT(ShadowTexels(), 20u);
+    EXPECT_FALSE(near->bonesChanged);
+    EXPECT_TRUE(far->bonesChanged);
+
+    Clear(0, 0, 0, 1);
+    ASSERT_TRUE(artInt->Draw(false));
+    EXPECT_FALSE(far->bonesChanged);
+}
+
 } // namespace
