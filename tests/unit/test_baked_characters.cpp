@@ -270,7 +270,7 @@ TEST_P(BakedCreature, StandsWithinItsCircleWalksAndDiesLyingDown) {
     EXPECT_TRUE(IsDds(std::string("resources/animated_models/") + GetParam() + ".dds"));
     const size_t triangles = m.indices.size() / 3;
     EXPECT_GE(triangles, 200u);
-    EXPECT_LE(triangles, 540u) << "eleven creatures are drawn twice a frame";
+    EXPECT_LE(triangles, 510u) << "eleven creatures are drawn twice a frame";
 
     // Idle: on the ground, facing -z, whatever touches the ground within 0.4 of the
     // middle (the creature's collision circle).

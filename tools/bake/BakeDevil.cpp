@@ -102,7 +102,7 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
                        {base + Vec3{side * 0.045f, 0.07f, 0.03f}, 0.016f, 0.016f},
                        {base + Vec3{side * 0.07f, 0.1f, 0.1f}, 0.008f, 0.008f},
                        {base + Vec3{side * 0.06f, 0.08f, 0.15f}, 0.001f, 0.001f}},
-                      4, horn, kOpenEnds),
+                      3, horn, kOpenEnds),
                  Head);
         const Vec3 ear = head + Vec3{side * 0.075f, 0.0f, 0.01f};
         mesh.Add(Loft({{ear, 0.025f, 0.008f}, {ear + Vec3{side * 0.08f, 0.04f, 0.03f}, 0.002f, 0.002f}}, 4, skin,
@@ -115,7 +115,7 @@ SkinnedMesh DevilMesh(const Skeleton& s, const Image& texture) {
         const int upper = clavicle + 1, fore = clavicle + 2, hand = clavicle + 3;
         const Vec3 shoulder = Joint(s, upper), elbow = Joint(s, fore), wrist = Joint(s, hand);
         const float side = shoulder.x > 0 ? 1.0f : -1.0f;
-        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 3, 4, skin), upper);
+        mesh.Add(Ellipsoid(shoulder, {0.06f, 0.06f, 0.06f}, 2, 4, skin), upper);
         mesh.Add(Loft({{shoulder, 0.05f, 0.05f}, {elbow, 0.038f, 0.04f}}, 5, skin, kCapLast),
                  Spanning(upper, shoulder, clavicle, elbow, fore));
         mesh.Add(Loft({{elbow, 0.038f, 0.04f}, {wrist, 0.028f, 0.03f}}, 5, skin, kCapFirst),

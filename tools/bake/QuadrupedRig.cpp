@@ -116,7 +116,7 @@ SkinnedMesh QuadrupedMesh(const QuadrupedShape& s, const Skeleton& k, const Imag
                  Spanning(upper, top, front ? Chest : Hips, bend, lower));
         mesh.Add(Loft({{bend, 0.6f * r, 0.66f * r}, {foot, 0.45f * r, 0.48f * r}}, 5, legsUv, kCapFirst),
                  Spanning(lower, bend, upper, foot, paw));
-        mesh.Add(Ellipsoid({foot.x, 0.7f * s.pawR, foot.z - 0.35f * s.pawR}, {s.pawR, 0.7f * s.pawR, 1.25f * s.pawR}, 3,
+        mesh.Add(Ellipsoid({foot.x, 0.7f * s.pawR, foot.z - 0.35f * s.pawR}, {s.pawR, 0.7f * s.pawR, 1.25f * s.pawR}, 2,
                            4, legsUv),
                  paw);
     }
