@@ -1,39 +1,23 @@
 // The world as the game draws one frame of it at 800 x 600, on the offscreen GL context
-// (Mesa llvmpipe), with the baked resources (run from the build folder): the device, the
-// frame's targets, the effect programs, the noise ground, the camera at the start position,
+// (Mesa llvmpipe), with the baked resources (run from the build folder): the shared bench
+// device, the effect programs, the noise ground, the camera at the start position,
 // the streamed terrain and the hero. A benchmark opens the shadow pass, then the main pass,
 // and finishes the frame by reading the whole picture back, which waits for it. One scene
 // serves every benchmark of the process: the device lives as long as the process.
 #pragma once
-#include "app/Errors.h"
-#include "app/InputState.h"
 #include "characters/Hero.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "render/Camera.h"
 #include "render/Shader.h"
-#include "tests/gpu/FrameTargets.h"
+#include "tests/bench/BenchDevice.h"
 #include "world/SuperFunct.h"
 #include "world/Terrain.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
 class WorldFrame {
 public:
-    WorldFrame() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (FAILED(D3D11CreateDevice(NULL, D3D_DRIVER_TYPE_HARDWARE, NULL, D3D11_CREATE_DEVICE_SINGLETHREADED, NULL,
-                                     0, D3D11_SDK_VERSION, &device, &level, &context)))
-            return;
-        Mediator::pDev = device;
-        Mediator::pDevContext = context;
-        Mediator::featureLevel = level;
-        Mediator::winDimentions = &size;
-        Mediator::mouse = &mouse;
-        Mediator::keyboard = &keyboard;
-        if (!CreateFrameTargets(device, size.x, size.y, &colorTexture, &colorView, &readback, &depthView)) return;
+    WorldFrame() : device(SharedBenchDevice()), context(device.context) {
+        if (!device.ready) return;
         bool result = false;
         shader = new Shader(&result);
         if (!result) return;
@@ -57,26 +41,17 @@ public:
 
     // The window's targets, cleared; with shadows the shadow map is bound for reading.
     void BeginMainPass(bool shadows) {
-        context->OMSetRenderTargets(1, &colorView, depthView);
         const float clear[4] = {0, 0, 0, 1};
-        context->ClearRenderTargetView(colorView, clear);
-        context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
-        D3D11_VIEWPORT viewport = {0, 0, float(size.x), float(size.y), 0, 1};
-        context->RSSetViewports(1, &viewport);
+        device.BeginFrame(clear);
         ID3D11ShaderResourceView* shadowMap = shader->GetShadowResourceView();
         if (shadows) context->PSSetShaderResources(1, 1, &shadowMap);
     }
 
-    // Unbinds the shadow map and waits for the picture: a read-back of the whole target.
+    // Unbinds the shadow map and waits for the picture.
     bool Finish() {
         ID3D11ShaderResourceView* none = nullptr;
         context->PSSetShaderResources(1, 1, &none);
-        context->CopyResource(readback, colorTexture);
-        D3D11_MAPPED_SUBRESOURCE mapped;
-        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return false;
-        benchmark::DoNotOptimize(mapped.pData);
-        context->Unmap(readback, 0);
-        return true;
+        return device.ReadBack();
     }
 
     bool ready = false;
@@ -86,17 +61,8 @@ public:
     Hero* hero = nullptr;
 
 private:
-    Errors errors;
-    NumXY<UINT> size = NumXY<UINT>(800, 600);
-    MouseState mouse;
-    KeyboardState keyboard;
-    ID3D11Device* device = nullptr;
-    ID3D11DeviceContext* context = nullptr;
-    D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    ID3D11Texture2D* colorTexture = nullptr;
-    ID3D11RenderTargetView* colorView = nullptr;
-    ID3D11Texture2D* readback = nullptr;
-    ID3D11DepthStencilView* depthView = nullptr;
+    BenchDevice& device;
+    ID3D11DeviceContext* context;
     SuperFunct* superFunct = nullptr;
 };
 

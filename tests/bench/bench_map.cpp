@@ -1,43 +1,31 @@
 // One frame of the map page at 800 x 600 (map window 600 x 460) with the hero's patch and
-// its eight neighbours fully explored, on the offscreen GL context (Mesa llvmpipe). Each
+// its eight neighbours fully explored, on the shared bench device. Each
 // iteration waits for the finished picture by reading it back. BM_MapPatchesDirect draws the
 // nine patches' triangles as the page once did every frame; BM_MapPagePicture draws the
 // page as it is drawn now, from the picture made at the opening.
-#include "app/Errors.h"
 #include "core/Const.h"
 #include "core/Mediator.h"
 #include "render/Shader.h"
-#include "tests/gpu/FrameTargets.h"
+#include "tests/bench/BenchDevice.h"
 #include "ui/Map.h"
 #include "world/DynamicRegion.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
 class MapScene {
 public:
-    MapScene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (FAILED(D3D11CreateDevice(NULL, D3D_DRIVER_TYPE_HARDWARE, NULL, D3D11_CREATE_DEVICE_SINGLETHREADED, NULL,
-                                     0, D3D11_SDK_VERSION, &device, &level, &context)))
-            return;
-        Mediator::pDev = device;
-        Mediator::pDevContext = context;
-        Mediator::featureLevel = level;
-        Mediator::winDimentions = &size;
-        if (!CreateFrameTargets(device, size.x, size.y, &colorTexture, &colorView, &readback, &depthView)) return;
+    MapScene() : device(SharedBenchDevice()) {
+        if (!device.ready) return;
         bool result = false;
         shader = new Shader(&result);
         if (!result) return;
-        context->OMSetRenderTargets(1, &colorView, depthView);
-        const D3D11_VIEWPORT viewport = {0, 0, float(size.x), float(size.y), 0, 1};
-        context->RSSetViewports(1, &viewport);
+        const float clear[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+        device.BeginFrame(clear);
         const DirectX::XMMATRIX screen =
-            DirectX::XMMatrixOrthographicOffCenterLH(0.0f, float(size.x), float(size.y), 0.0f, 0.01f, 100.0f);
-        const DirectX::XMFLOAT4 screenData(float(size.x), float(size.y), 600.0f, 460.0f);
+            DirectX::XMMatrixOrthographicOffCenterLH(0.0f, float(device.size.x), float(device.size.y), 0.0f, 0.01f, 100.0f);
+        const DirectX::XMFLOAT4 screenData(float(device.size.x), float(device.size.y), 600.0f, 460.0f);
         if (!shader->SetResetBuffer(&screen, &screenData) || !shader->SetAlphaBlending(true)) return;
         map = new Map(&result);
         if (!result) return;
@@ -58,29 +46,16 @@ public:
 
     bool Frame(bool picture) {
         const float clear[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-        context->ClearRenderTargetView(colorView, clear);
-        context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        device.BeginFrame(clear);
         const DirectX::XMFLOAT3 centre(-120.5f, 0.0f, -130.5f);
         if (!(picture ? map->DrawAround(centre) : map->DrawPatches(centre))) return false;
-        context->CopyResource(readback, colorTexture);
-        D3D11_MAPPED_SUBRESOURCE mapped;
-        if (FAILED(context->Map(readback, 0, D3D11_MAP_READ, 0, &mapped))) return false;
-        context->Unmap(readback, 0);
-        return true;
+        return device.ReadBack();
     }
 
     bool ready = false;
 
 private:
-    Errors errors;
-    NumXY<UINT> size = NumXY<UINT>(800, 600);
-    ID3D11Device* device = nullptr;
-    ID3D11DeviceContext* context = nullptr;
-    D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    ID3D11Texture2D* colorTexture = nullptr;
-    ID3D11RenderTargetView* colorView = nullptr;
-    ID3D11Texture2D* readback = nullptr;
-    ID3D11DepthStencilView* depthView = nullptr;
+    BenchDevice& device;
     Shader* shader = nullptr;
     Map* map = nullptr;
     DynamicRegion region;

@@ -16,9 +16,22 @@ start_new_game
 xdotool key --window "$window" Tab  # the console panel would cover the hand slot
 xdotool mousemove $REST_X $REST_Y   # the cursor away from everything compared
 
+# Two shots of the hero at rest, 1.5 s apart, show how much his breathing moves him.
 shot() {  # $1 name
     sleep 1.5
     screenshot "$1"
+}
+# Shots as picture $2 until the screen differs from picture $1 (RMSE over $3): what an
+# action did has shown. The actions' helpers return after their last input has had time to
+# reach the game (a drag after its drop). Half a minute at most.
+after_change() {
+    local i
+    for ((i = 0; i < 60; i++)); do
+        sleep 0.5
+        screenshot "$2"
+        differs "$1" "$2" "$3" && return 0
+    done
+    fail "the screen did not change from $1 ($2)"
 }
 similar() { same "$1" "$2" 0.03; }
 # The hero in the middle of the window with the tool in his right hand.
@@ -27,8 +40,7 @@ hero() { crop "$1" 440 250 140 120 "$2"; }
 shot club1
 shot club2
 xdotool key --window "$window" Return
-shot inventory
-differs club2 inventory || fail "ENTER did not open the menu"
+after_change club2 inventory 0.05   # ENTER opens the menu
 
 # The kit's twelve items show in slots 0 to 11 with their counts, the club in the hand;
 # slot 12 is empty.
@@ -46,7 +58,7 @@ differs icon3 icon6 || fail "the axe of slot 6 shows the club's icon"
 # The axe onto the hand slot: the club goes to slot 6. Closing the menu puts the axe
 # into the hero's hand.
 drag 6 48
-shot swapped
+after_change inventory swapped 0.005
 icon swapped 48 handAfter
 icon swapped 6 slot6After
 similar icon6 handAfter || fail "the hand slot does not show the axe after the drop: $(rmse icon6 handAfter)"
@@ -72,11 +84,11 @@ holds "c > 0.04 && c > 1.5 * s && c > 1.5 * a" s="$still" a="$stillAxe" c="$chan
 
 # A right click on the 50 mushrooms of slot 0 eats one: the count changes, the icon stays.
 xdotool key --window "$window" Return
-shot reopened
+after_change axe2 reopened 0.05
 icon reopened 48 handReopened
 similar icon6 handReopened || fail "the hand slot lost the axe"
 click_at $(centre 0) 3
-shot eaten
+after_change reopened eaten 0.002
 count eaten 0 countEaten
 icon eaten 0 iconEaten
 differs count0 countEaten || fail "the mushroom count did not change"
@@ -88,7 +100,7 @@ icon eaten 47 resultBefore
 drag 2 44
 drag 4 45
 click_at 356 281 1
-shot crafted
+after_change eaten crafted 0.005
 icon crafted 47 resultAfter
 icon crafted 44 brushLeft
 differs resultBefore resultAfter || fail "crafting left the result slot empty"
@@ -98,7 +110,7 @@ similar icon2 brushLeft || fail "the brush beyond the recipe's ten left the craf
 # The map tab: the explored ground around the hero in the map's colours inside the
 # centred 600 x 460 map window, and nothing of the map outside it.
 click_at 371 109 1
-shot map
+after_change crafted map 0.05
 crop map 212 154 600 460 mapWindow
 crop map 512 384 1 1 mapMiddle
 measure mapped convert "$E2E_TMP/mapWindow.png" -fx "(abs(r-0.45)<0.05 && abs(g-0.63)<0.05 && abs(b-0.25)<0.05) || (abs(r-0.35)<0.05 && abs(g-0.5)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.4)<0.05 && abs(g-0.34)<0.05 && abs(b-0.22)<0.05) || (abs(r-0.3)<0.05 && abs(g-0.26)<0.05 && abs(b-0.17)<0.05) || (abs(r-0.18)<0.05 && abs(g-0.23)<0.05 && abs(b-0.1)<0.05) ? 1 : 0" -format "%[fx:mean]" info:
