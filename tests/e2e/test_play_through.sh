@@ -13,7 +13,6 @@ plantSlot=$((2 - plant))   # the kit's slots 0, 1, 2 hold the items of a mushroo
 logSlot=10
 swordSlot=11
 axeSlot=6
-handSlot=48
 
 start_xvfb
 # The hero walks slowly enough that one frame's step stays under 1.0 on a busy machine;
@@ -23,31 +22,10 @@ folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 
 start_playing "$folder"
 crop menu $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButton
 
-# ENTER, then a wait until the window's top left corner has changed: the in-game menu's
-# page came up over the world or went away again. The open page is left in "page".
-corner_changed() {
-    screenshot page
-    crop page "$WIN_X" "$WIN_Y" 60 60 cornerNow
-    differs cornerBefore cornerNow
-}
-toggle_menu() {  # $1: "open" or "closed", what the menu becomes
-    screenshot page
-    crop page "$WIN_X" "$WIN_Y" 60 60 cornerBefore
-    xdotool key --window "$GAME_WINDOW" Return || fail "xdotool key"
-    wait_for 40 corner_changed || fail "the in-game menu did not become $1"
-    sleep 0.5
-    [ "$1" = open ] && screenshot page
-    return 0
-}
-
 # The bag as the kit starts it; the axe into the hand.
 toggle_menu open
 cp "$E2E_TMP/page.png" "$E2E_TMP/bag0.png"
-drag $axeSlot $handSlot
-screenshot axeInHand
-icon bag0 $axeSlot axeIcon
-icon axeInHand $handSlot handIcon
-same axeIcon handIcon 0.03 || fail "the hand slot does not show the axe: $(rmse axeIcon handIcon)"
+into_hand $axeSlot || fail "the hand slot does not show the axe: $(rmse itemIcon handIcon)"
 toggle_menu closed
 
 # SPACE picks up the plant under the hero.
@@ -114,11 +92,7 @@ gained() {  # $1 bag shot, $2 slot: the count changed, the icon stayed
 }
 gained bag1 $plantSlot || fail "the bag did not gain the plant in slot $plantSlot"
 gained bag1 $logSlot || fail "the bag did not gain a log"
-drag $swordSlot $handSlot
-screenshot swordInHand
-icon bag0 $swordSlot swordIcon
-icon swordInHand $handSlot handIcon
-same swordIcon handIcon 0.03 || fail "the hand slot does not show the sword: $(rmse swordIcon handIcon)"
+into_hand $swordSlot || fail "the hand slot does not show the sword: $(rmse itemIcon handIcon)"
 toggle_menu closed
 
 # F1: he falls and lies still in the middle of the window.
