@@ -29,7 +29,6 @@ for grab in "${gone[@]}"; do goneFiles+=("$E2E_TMP/${grab%@*}"); done
 # two lying grabs in a row agree and every later grab shows something else.
 body=$(python3 "$(dirname "$0")/lying_body.py" $((KILL_X - WIN_X - 45)) $((KILL_Y - WIN_Y - 60)) 90 75 \
     "${lyingFiles[@]}" -- "${goneFiles[@]}") || fail "lying_body.py failed"
-[ -n "${E2E_KEEP:-}" ] && cp "$E2E_TMP"/*.ppm "$E2E_TMP/kill.txt" "$E2E_KEEP"/
 is_number "$body" || fail "lying_body.py printed \"$body\""
 [ "$body" -ge 400 ] || fail "no body lay still where the creature died and then went: $body pixels"
 
