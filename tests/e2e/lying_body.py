@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Counts the pixels of a body that lay still and then went, in the box W x H at (X, Y) of
-window grabs (binary PPM): grabs taken while it lay, in time order, and grabs taken after
-it should have gone. A pixel belongs to the body when two lying grabs in a row agree on it
-(it lay still) and every later grab shows something else there (it went). Other creatures
-walking through the box cannot add to the count: they change between the lying grabs,
-and one standing over the body in a later grab cannot hide it in all of them.
-Prints the largest count over the pairs of lying grabs.
-Usage: lying_body.py X Y W H LYING.ppm... -- GONE.ppm..."""
+window grabs (binary PPM): grabs taken while it lay, in time order over some seconds, and
+grabs taken after it should have gone. A pixel belongs to the body when all lying grabs
+agree on it (it lay still longer than a living creature stands) and every later grab shows
+something else there (it went). Other creatures walking through the box cannot add to the
+count: they change between the lying grabs, and one standing over the body in a later grab
+cannot hide it in all of them. The hero's own box (HX, HY, HW x HH), where he breathes,
+swings and may fall, is left out.
+Usage: lying_body.py X Y W H HX HY HW HH LYING.ppm... -- GONE.ppm..."""
 import sys
 
 STILL = 12  # largest channel difference of a pixel that did not change
@@ -31,22 +32,23 @@ def difference(a, b, i):
 
 
 def main():
-    x0, y0, w, h = (int(v) for v in sys.argv[1:5])
+    x0, y0, w, h, hx, hy, hw, hh = (int(v) for v in sys.argv[1:9])
     split = sys.argv.index("--")
-    lying = [box(p, x0, y0, w, h) for p in sys.argv[5:split]]
+    lying = [box(p, x0, y0, w, h) for p in sys.argv[9:split]]
     gone = [box(p, x0, y0, w, h) for p in sys.argv[split + 1:]]
     if len(lying) < 2 or not gone:
         sys.exit("two lying grabs and one later grab at least")
-    best = 0
-    for first, second in zip(lying, lying[1:]):
-        count = 0
-        for row in range(h):
-            a, b = first[row], second[row]
-            for i in range(0, 3 * w, 3):
-                if difference(a, b, i) <= STILL and all(difference(a, g[row], i) >= CHANGED for g in gone):
-                    count += 1
-        best = max(best, count)
-    print(best)
+    count = 0
+    for row in range(h):
+        for i in range(0, 3 * w, 3):
+            x, y = x0 + i // 3, y0 + row
+            if hx <= x < hx + hw and hy <= y < hy + hh:
+                continue
+            first = lying[0][row]
+            if all(difference(a[row], b[row], i) <= STILL for a, b in zip(lying, lying[1:])) and \
+                    all(difference(first, g[row], i) >= CHANGED for g in gone):
+                count += 1
+    print(count)
 
 
 if __name__ == "__main__":

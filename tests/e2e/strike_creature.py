@@ -7,8 +7,8 @@ one for every living creature. A creature whose circle stands still within strik
 distance of the hero's (0.7 to 1.6 world units) is clicked on; the hero turns to it and
 swings. The blow shows the creature's damage number (green label font) over it; a hit
 creature stops to strike back, so that further clicks on the same spot land too, until its
-circle goes (a dying creature is not solid). A creature that walked off or was missed is
-given up for the next one.
+circle goes (a dying creature is not solid). A creature that was missed is given up for
+the next one.
 Prints "X Y TIME LABELS": the spot (screen pixels), the time its circle was seen gone
 (seconds since the epoch) and the grabs after a click that showed a damage number there;
 exits 1 when TIMEOUT seconds pass first. Each further argument PATH@SECONDS has the window
@@ -150,18 +150,23 @@ def main():
         trace("clicked %d %d: label %d" % (x, y, labels))
         if not labels:
             continue
-        # Struck: it stands to strike back. Clicks on the spot until its circle has gone
-        # from two grabs in a row.
+        # Struck: it stands to strike back. Clicks on the spot until its circle has gone;
+        # the time it went is taken once no other circle shows near the spot either, and
+        # a further grab still shows none there.
+        gone = None
         for _ in range(12):
-            time.sleep(0.3)
             click(x, y)
-            frame = grab()
-            labels += label_pixels(frame, x, y) >= 15
-            if Scene(frame, unit_x, unit_y).near((x, y), 0.3):
-                continue
-            gone = time.time()
-            time.sleep(0.1)
-            if not Scene(grab(), unit_x, unit_y).near((x, y), 0.3):
+            click_end = time.monotonic() + 0.4
+            while time.monotonic() < click_end:
+                frame = grab()
+                labels += label_pixels(frame, x, y) >= 15
+                scene = Scene(frame, unit_x, unit_y)
+                if scene.near((x, y), 0.35):
+                    gone = None
+                    continue
+                gone = gone or time.time()
+                if scene.near((x, y), 0.8) or Scene(grab(), unit_x, unit_y).near((x, y), 0.35):
+                    continue
                 subprocess.run(["xdotool", "mousemove", *rest], check=True)
                 print("%d %d %.3f %d" % (ox + x, oy + y, gone, labels), flush=True)
                 for seconds, path in grabs:
