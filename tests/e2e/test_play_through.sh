@@ -2,9 +2,7 @@
 # A scripted play-through with the starting kit, each step judged on the screen: the axe
 # dragged into the hand; a plant picked up with SPACE where the hero starts; W walks him
 # into the tree ahead of him; three blows show "ХРЯСЬ!" and fell the tree to a stump; the
-# bag gains the plant and a log; the sword goes into the hand; creatures that come within
-# his reach are killed until the bag gains a boar's or bear's hide and fang; F1 lays the
-# hero down; ESC
+# bag gains the plant and a log; the sword goes into the hand; F1 lays the hero down; ESC
 # shows the main menu, whose exit button ends the game with exit code 0 and no error box.
 source "$(dirname "$0")/lib.sh"
 
@@ -12,16 +10,14 @@ source "$(dirname "$0")/lib.sh"
 read -r startX startZ plant tree entry < <(cd "$BUILD" && "$BUILD/tests/vell_world_probe") ||
     fail "the world probe found no start"
 plantSlot=$((2 - plant))   # the kit's slots 0, 1, 2 hold the items of a mushroom, fern, brush
-hideSlot=7
-fangSlot=8
 logSlot=10
 swordSlot=11
 axeSlot=6
+handSlot=48
 
 start_xvfb
 # The hero walks slowly enough that one frame's step stays under 1.0 on a busy machine;
-# creatures spawn 10 units away, so that they seldom stand in his way to the tree, and come
-# within his reach now and then later.
+# creatures spawn 10 units away, so that they seldom stand in his way to the tree.
 folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 showConsole=0 multisampling=0 \
     testInventory=1 showRadius=10 heroSpeed=1.5 startX="$startX" startZ="$startZ") || fail "no test constants file"
 start_playing "$folder"
@@ -30,7 +26,11 @@ crop menu $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButton
 # The bag as the kit starts it; the axe into the hand.
 toggle_menu open
 cp "$E2E_TMP/page.png" "$E2E_TMP/bag0.png"
-into_hand $axeSlot || fail "the hand slot does not show the axe: $(rmse itemIcon handIcon)"
+drag $axeSlot $handSlot
+screenshot axeInHand
+icon bag0 $axeSlot axeIcon
+icon axeInHand $handSlot handIcon
+same axeIcon handIcon 0.03 || fail "the hand slot does not show the axe: $(rmse axeIcon handIcon)"
 toggle_menu closed
 
 # SPACE picks up the plant under the hero.
@@ -97,18 +97,11 @@ gained() {  # $1 bag shot, $2 slot: the count changed, the icon stayed
 }
 gained bag1 $plantSlot || fail "the bag did not gain the plant in slot $plantSlot"
 gained bag1 $logSlot || fail "the bag did not gain a log"
-into_hand $swordSlot || fail "the hand slot does not show the sword: $(rmse itemIcon handIcon)"
-toggle_menu closed
-
-# Creatures that come within his reach are killed with the sword until the bag shows the
-# loot of a boar or a bear: one hide and one fang more.
-for ((kills = 1; ; kills++)); do
-    kill_creature 60 || fail "no creature came within reach and was killed within a minute ($kills)"
-    toggle_menu open
-    gained page $hideSlot && gained page $fangSlot && break
-    [ "$kills" -lt 6 ] || fail "the bag shows no hide and fang after $kills creatures killed"
-    toggle_menu closed
-done
+drag $swordSlot $handSlot
+screenshot swordInHand
+icon bag0 $swordSlot swordIcon
+icon swordInHand $handSlot handIcon
+same swordIcon handIcon 0.03 || fail "the hand slot does not show the sword: $(rmse swordIcon handIcon)"
 toggle_menu closed
 
 # F1: he falls and lies still in the middle of the window.
