@@ -377,6 +377,52 @@ hero_shown() {
     screenshot start
     hero_circle_in start
 }
+# ENTER, then a wait until the window's top left corner has changed: the in-game menu's
+# page came up over the world or went away again. The open page is left in "page".
+corner_changed() {
+    screenshot page
+    crop page "$WIN_X" "$WIN_Y" 60 60 cornerNow
+    differs cornerBefore cornerNow
+}
+toggle_menu() {  # $1: "open" or "closed", what the menu becomes
+    screenshot page
+    crop page "$WIN_X" "$WIN_Y" 60 60 cornerBefore
+    xdotool key --window "$GAME_WINDOW" Return || fail "xdotool key"
+    wait_for 40 corner_changed || fail "the in-game menu did not become $1"
+    sleep 0.5
+    [ "$1" = open ] && screenshot page
+    return 0
+}
+
+# With the in-game menu open in "page", drags the item of bag slot $1 into the hand slot;
+# succeeds when the hand slot then shows its icon.
+into_hand() {
+    icon page "$1" itemIcon
+    drag "$1" 48
+    screenshot inHand
+    icon inHand 48 handIcon
+    same itemIcon handIcon 0.03
+}
+
+# Pixels per world unit on the ground near the hero in the 800 x 600 window, across and
+# up the screen.
+UNIT_X=63
+UNIT_Y=53
+# Kills a creature that comes within the hero's reach with what he holds (see
+# strike_creature.py), within $1 seconds. Leaves the spot in KILL_X, KILL_Y, the time its
+# circle was seen gone in KILL_TIME and the grabs that showed its damage number in LABELS.
+# Further arguments FILE@SECONDS have the window saved as $E2E_TMP/FILE (binary PPM) that
+# many seconds after the circle went.
+kill_creature() {
+    local limit=$1 grab
+    local grabs=()
+    shift
+    for grab in "$@"; do grabs+=("$E2E_TMP/$grab"); done
+    python3 "$(dirname "${BASH_SOURCE[0]}")/strike_creature.py" "$GAME_WINDOW" "$limit" $UNIT_X $UNIT_Y \
+        $REST_X $REST_Y "${grabs[@]}" >"$E2E_TMP/kill.txt" || return 1
+    read -r KILL_X KILL_Y KILL_TIME LABELS <"$E2E_TMP/kill.txt"
+}
+
 # Starts the game in folder $1 (constants as above), chooses "new game" in the main menu
 # and waits until the hero's circle shows in the middle of the window. The game's process
 # id is left in GAME_PID, its window in GAME_WINDOW.
@@ -394,4 +440,14 @@ start_playing() {
     xdotool mousemove $MID_X $((MID_Y - 192)) click 1 || fail "xdotool click"   # "new game"
     xdotool mousemove $REST_X $REST_Y
     wait_for 300 hero_shown || fail "the hero's circle did not show"
+}
+
+# Ends the game with SIGTERM (its quit event) and checks that it ends cleanly: exit code
+# 0, no error box, no error reported.
+stop_game() {
+    kill "$GAME_PID" 2>/dev/null
+    wait_exit "$GAME_PID" error || fail "the game did not end"
+    [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
+    grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
+    return 0
 }

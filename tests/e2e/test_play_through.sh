@@ -23,23 +23,6 @@ folder=$(config_copy drawBoundBoxes=1 shadows=0 slowFrameLog=0 maximizeWindow=0 
 start_playing "$folder"
 crop menu $((MID_X - 120)) $((MID_Y + 165)) 240 56 exitButton
 
-# ENTER, then a wait until the window's top left corner has changed: the in-game menu's
-# page came up over the world or went away again. The open page is left in "page".
-corner_changed() {
-    screenshot page
-    crop page "$WIN_X" "$WIN_Y" 60 60 cornerNow
-    differs cornerBefore cornerNow
-}
-toggle_menu() {  # $1: "open" or "closed", what the menu becomes
-    screenshot page
-    crop page "$WIN_X" "$WIN_Y" 60 60 cornerBefore
-    xdotool key --window "$GAME_WINDOW" Return || fail "xdotool key"
-    wait_for 40 corner_changed || fail "the in-game menu did not become $1"
-    sleep 0.5
-    [ "$1" = open ] && screenshot page
-    return 0
-}
-
 # The bag as the kit starts it; the axe into the hand.
 toggle_menu open
 cp "$E2E_TMP/page.png" "$E2E_TMP/bag0.png"
