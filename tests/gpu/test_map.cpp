@@ -10,6 +10,7 @@
 #include "world/Terrain.h"
 
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 
 using DirectX::XMFLOAT3;
@@ -161,6 +162,28 @@ TEST_F(MapGpu, PictureShowsThePatchesPixelForPixel) {
         EXPECT_EQ(differing, 0);
         EXPECT_GT(Count(0, 0, int(win.w), int(win.h), [](const Rgba8& p) { return p.b < 100; }), 50 * 30);
     }
+}
+
+// The picture of nine whole patches in a window of the game's size bins far more triangles
+// than one scene of the software rasteriser holds. The frames after it give that memory
+// back: none of it stays in a scene that light frames do not take up again.
+TEST_F(MapGpu, PictureLeavesNoBinnedTrianglesBehind) {
+    ASSERT_NO_FATAL_FAILURE(SetWindow(1024, 768));
+    const XMFLOAT4 screenData(1024.0f, 768.0f, 768.0f, 768.0f);
+    ASSERT_TRUE(shader->SetResetBuffer(NULL, &screenData));
+    map->SetWindow(NumXY<UINT>(768, 768));
+    // One region in each of the nine patches around the centre makes the whole patch.
+    for (int x : {-128, 128, 384})
+        for (int z : {-128, 128, 384}) ASSERT_NO_FATAL_FAILURE(PaintCells(x, z, x + 4, z + 4, BT_MEADOW));
+    ASSERT_TRUE(Mediator::SendEventMapOpen());
+    const XMFLOAT3 centre(128.0f, 0.0f, 128.0f);
+    DrawAround(centre); // the picture's texture and the quad are made
+    const size_t before = mallinfo2().uordblks;
+    ASSERT_TRUE(Mediator::SendEventMapOpen());
+    DrawAround(centre); // the picture again: a million triangles
+    for (int frame = 0; frame < 3; ++frame) DrawAround(centre); // the quad alone
+    const size_t mb = size_t(1) << 20;
+    EXPECT_LT(mallinfo2().uordblks, before + 8 * mb) << "MB held: " << (mallinfo2().uordblks - before) / mb;
 }
 
 TEST_F(MapGpu, GridConstantsThePatchesCannotHoldFailTheMap) {
