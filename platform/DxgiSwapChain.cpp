@@ -11,11 +11,13 @@ namespace vellgl {
 
 namespace {
 
-// Every this many frames the allocator's free memory is looked at; more than
-// kHeapSlack bytes of it go back to the system (a normal frame frees a few megabytes,
-// one of the map page's a hundred and more).
-constexpr unsigned kHeapCheckPeriod = 4;
-constexpr size_t kHeapSlack = size_t(32) << 20;
+// Every this many frames (a few seconds) the allocator's free memory is looked at; more
+// than kHeapSlack bytes of it go back to the system. The map page's picture frees some
+// ten megabytes of binned triangles per patch, which would otherwise stay resident until
+// the heap grows into them again; a normal frame frees a few megabytes, and looking only
+// every few seconds keeps those from being handed back and faulted in again frame by frame.
+constexpr unsigned kHeapCheckPeriod = 32;
+constexpr size_t kHeapSlack = size_t(8) << 20;
 
 } // namespace
 

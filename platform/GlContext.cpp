@@ -653,6 +653,12 @@ void GlContext::DrawIndexedInstanced(UINT IndexCountPerInstance, UINT InstanceCo
         reinterpret_cast<const void*>(first), GLsizei(InstanceCount), BaseVertexLocation, StartInstanceLocation);
 }
 
-void GlContext::Flush() { glFlush(); }
+// Waits until the commands given so far have been drawn. The software rasteriser bins the
+// draws of one pass into a scene of at most some 36 MB and frees a scene's bins only when it
+// takes that scene up again for new draws; a flush that does not wait sends the next draws
+// into another scene, whose bins (a full one after a heavy pass) would stay resident until
+// that scene comes round again. After a wait the next draws go into the first scene, which
+// every frame uses again.
+void GlContext::Flush() { glFinish(); }
 
 } // namespace vellgl

@@ -144,6 +144,9 @@ bool Map::RenderPicture(DirectX::XMFLOAT3 centre) {
     // Cleared transparent: where no patch lies, the page behind the map shows through.
     const FLOAT transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     context->OMSetRenderTargets(1, &pPictureTarget, NULL);
+    // Each patch's hundred thousand triangles are drawn and finished on their own (see
+    // DrawPatches), starting after the frame so far is finished.
+    context->Flush();
     context->ClearRenderTargetView(pPictureTarget, transparent);
     const bool drawn = DrawPatches(centre);
     context->OMSetRenderTargets(1, &frameTarget, frameDepth);
@@ -194,6 +197,10 @@ bool Map::DrawPatches(DirectX::XMFLOAT3 centre) {
                 Mediator::errors->Push(L"patchField[i][j]->Draw()");
                 return false;
             }
+            // Finished patch by patch, the rasteriser bins one patch at a time into the same
+            // scene, which the next frame takes up again and so frees; the nine patches at
+            // once would fill several scenes, and those it keeps until it needs them again.
+            context->Flush();
         }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "world/Terrain.h"
 
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 
 using DirectX::XMFLOAT3;
@@ -160,6 +161,38 @@ TEST_F(MapGpu, PictureShowsThePatchesPixelForPixel) {
             differing += !(frame[k].r == direct[k].r && frame[k].g == direct[k].g && frame[k].b == direct[k].b);
         EXPECT_EQ(differing, 0);
         EXPECT_GT(Count(0, 0, int(win.w), int(win.h), [](const Rgba8& p) { return p.b < 100; }), 50 * 30);
+    }
+}
+
+// The picture of nine whole patches in a window of the game's size bins far more triangles
+// than one scene of the software rasteriser holds. The frames after it give that memory
+// back: none of it stays in a scene that light frames do not take up again.
+TEST_F(MapGpu, PictureLeavesNoBinnedTrianglesBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap here";
+#endif
+    ASSERT_NO_FATAL_FAILURE(SetWindow(1024, 768));
+    const XMFLOAT4 screenData(1024.0f, 768.0f, 768.0f, 768.0f);
+    ASSERT_TRUE(shader->SetResetBuffer(NULL, &screenData));
+    map->SetWindow(NumXY<UINT>(768, 768));
+    // One region in each of the nine patches around the centre makes the whole patch.
+    for (int x : {-128, 128, 384})
+        for (int z : {-128, 128, 384}) ASSERT_NO_FATAL_FAILURE(PaintCells(x, z, x + 4, z + 4, BT_MEADOW));
+    ASSERT_TRUE(Mediator::SendEventMapOpen());
+    // First a picture with one patch in it: its programs, its texture and one patch's
+    // binning, all freed or kept for good before the memory is counted.
+    for (int frame = 0; frame < 4; ++frame) DrawAround(XMFLOAT3(-384.0f, 0.0f, -384.0f));
+    const size_t before = mallinfo2().uordblks;
+    // Whether the rasteriser's scenes are still busy when the next draws come depends on
+    // timing: several openings give the fault its chances.
+    const XMFLOAT3 centre(128.0f, 0.0f, 128.0f);
+    for (int opening = 0; opening < 4; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        ASSERT_TRUE(Mediator::SendEventMapOpen());
+        DrawAround(centre); // the picture: a million triangles
+        for (int frame = 0; frame < 3; ++frame) DrawAround(centre); // the quad alone
+        const long held = long(mallinfo2().uordblks) - long(before);
+        EXPECT_LT(held, 8l << 20) << "bytes still held after the picture: " << held;
     }
 }
 
