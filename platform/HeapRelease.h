@@ -1,6 +1,6 @@
 // Memory the process has freed but the C library's allocator still keeps resident. The
-// software rasteriser runs inside the process: a frame of very many triangles (the map
-// page's grids) bins them into a hundred megabytes and more of small blocks, which it frees
+// software rasteriser runs inside the process: a frame of very many triangles (a patch of
+// the map page's picture) bins them into some ten megabytes of small blocks, which it frees
 // after the frame; the allocator keeps those pages, so the game's resident memory would
 // stay at the highest such frame. Handing them back after such frames keeps it at what the
 // game uses.

@@ -50,8 +50,8 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
     xdotool key Return && sleep 1.5 || fail "xdotool could not open the menu"
     xdotool mousemove 371 109 click 1 mousemove 512 700 && sleep 1.5 || fail "xdotool could not click the map tab"
     alive "$pid" || fail "the game died or showed an error box on the map page"
-    # Memory is sampled only in play: while the map page shows, llvmpipe's binning of its
-    # fine grid holds some 100 MB that it gives back once the page closes.
+    # Memory is sampled only in play: while the map page's picture is drawn, llvmpipe's
+    # binning of its patches holds some ten megabytes that it gives back afterwards.
     xdotool key Return && sleep 1 || fail "xdotool could not close the menu"
     # A smaller window for a while, then the whole screen again.
     size_window "$window" 800 600 || fail "the window did not take 800 x 600"
