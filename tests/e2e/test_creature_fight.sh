@@ -31,7 +31,9 @@ body=$(python3 "$(dirname "$0")/lying_body.py" $((KILL_X - WIN_X - 45)) $((KILL_
     $((WIN_W / 2 - 40)) $((WIN_H / 2 - 120)) 80 140 \
     "${lyingFiles[@]}" -- "${goneFiles[@]}") || fail "lying_body.py failed"
 is_number "$body" || fail "lying_body.py printed \"$body\""
-[ "$body" -ge 150 ] || fail "no body lay still where the creature died and then went: $body pixels"
+# A body half hidden behind other creatures has shown 119 such pixels; with no body lying
+# there, or one that never goes, there are none.
+[ "$body" -ge 60 ] || fail "no body lay still where the creature died and then went: $body pixels"
 
 stop_game
 echo "PASS killed at ($KILL_X, $KILL_Y), $LABELS grabs with its damage number; its body lay, then went: $body pixels"
