@@ -50,6 +50,8 @@ Map::Map(bool* result)
 }
 
 Map::~Map() {
+    // Regions filled once the map has gone (a world built again) must not reach it.
+    if (Mediator::map == this) Mediator::map = nullptr;
     ReleasePicture();
     if (pQuadBuffer) pQuadBuffer->Release();
     if (pIndexBuffer) pIndexBuffer->Release();

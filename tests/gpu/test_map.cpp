@@ -69,6 +69,11 @@ protected:
     DynamicRegion region;
 };
 
+TEST_F(MapGpu, AMapThatIsGoneIsNoLongerPublished) {
+    map.reset();
+    EXPECT_EQ(Mediator::map, nullptr);
+}
+
 TEST_F(MapGpu, CellsShowOnlyInsideTheMapWindow) {
     PaintCells(-100, -100, 100, 100, BT_MEADOW);
     ASSERT_TRUE(Mediator::SendEventMapOpen());
