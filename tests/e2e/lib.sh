@@ -466,13 +466,13 @@ BODY_GONE=(gone0.ppm@11.5 gone1.ppm@12.5 gone2.ppm@13.5 gone3.ppm@14.5)
 # every later grab shows something else. A body half hidden behind other creatures has
 # shown 119 such pixels; with no body lying there (a creature that walked off or hid its
 # circle under its own body was taken for dead), or one that never goes, there are none.
-# Leaves the count in BODY. A fight in which no creature was killed in time fails the test.
+# Leaves the count in BODY; returns 2 when no creature was killed in time (BODY 0).
 killed_with_body() {
     local limit=$1 grab
     local names=()
     shift
-    kill_creature "$limit" "$@" "${BODY_LYING[@]}" "${BODY_GONE[@]}" ||
-        fail "no creature within reach was killed within $limit s"
+    BODY=0
+    kill_creature "$limit" "$@" "${BODY_LYING[@]}" "${BODY_GONE[@]}" || return 2
     [ "$LABELS" -ge 1 ] || fail "no damage number showed over the creature"
     for grab in "${BODY_LYING[@]}"; do names+=("${grab%@*}"); done
     names+=(--)

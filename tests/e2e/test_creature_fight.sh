@@ -18,7 +18,11 @@ toggle_menu closed
 # A circle taken for gone can still belong to a creature that walked off or hid it under its
 # own body: such a "kill" leaves no body, and the next creature is fought, three at most.
 for ((fight = 1; fight <= 3; fight++)); do
-    killed_with_body 60 && break
+    killed_with_body 60
+    case $? in
+    0) break ;;
+    2) fail "no creature within reach was killed within a minute" ;;
+    esac
 done
 [ "$BODY" -ge 60 ] || fail "no body lay still where a creature died and then went, in $((fight - 1)) fights: $BODY pixels"
 

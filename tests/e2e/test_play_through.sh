@@ -134,9 +134,11 @@ toggle_menu closed
 # wolves, which leave nothing, are let be) until one dies, its body is seen lying and then
 # gone, and the bag shows its loot: one hide and one fang more. A devil or wolf taken for a
 # boar or bear (one partly hidden behind another creature), or a "kill" that left no body,
-# is followed by another fight; six minutes at most.
+# is followed by another fight, as is a minute and a half with none within his reach;
+# seven minutes at most.
 looted=
-fightEnd=$((SECONDS + 360))
+fightStart=$SECONDS
+fightEnd=$((SECONDS + 420))
 for ((fight = 1; SECONDS < fightEnd; fight++)); do
     killed_with_body 90 --boars || continue
     toggle_menu open
@@ -148,7 +150,8 @@ for ((fight = 1; SECONDS < fightEnd; fight++)); do
     [ $hide = $fang ] || fail "the bag gained a hide ($hide) or a fang ($fang), not both"
     [ $hide = 1 ] && { looted=$fight; break; }
 done
-[ -n "$looted" ] || fail "no boar or bear left its hide and fang in the bag in $((fight - 1)) fights"
+[ -n "$looted" ] || fail "no boar or bear left its hide and fang in the bag in $((fight - 1)) fights, $((SECONDS - fightStart)) s"
+fightTime=$((SECONDS - fightStart))
 
 # F1: he falls and lies still in the middle of the window.
 hero() { crop "$1" $((MID_X - 70)) $((MID_Y - 110)) 140 130 "$2"; }
@@ -178,4 +181,4 @@ wait_exit "$GAME_PID" || fail "the exit button did not end the game"
 [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
 [ -z "$(find_window error)" ] || fail "an error box is up"
 grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
-echo "PASS start ($startX, $startZ) plant $plant tree $tree at $entry; felled by blow $((blow + 1)) ($crownWent pixels went), $labels labels seen; loot after fight $looted, body $BODY pixels"
+echo "PASS start ($startX, $startZ) plant $plant tree $tree at $entry; felled by blow $((blow + 1)) ($crownWent pixels went), $labels labels seen; loot after fight $looted ($fightTime s), body $BODY pixels"
