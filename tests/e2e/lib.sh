@@ -2,7 +2,8 @@
 # folder with its output captured, bounded waits, and cleanup of everything started.
 # A test script sources this file with the game binary as $1 and the build folder
 # (holding resources/) as $2. With E2E_TRACE set, every picture difference measured is
-# printed to standard error.
+# printed to standard error; with E2E_KEEP naming a folder, the shots and logs of the run
+# are copied there at its end.
 set -u
 
 VELL=$(readlink -f "$1")
@@ -15,6 +16,7 @@ e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp -r "$E2E_TMP"/. "$E2E_KEEP"/
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -412,15 +414,72 @@ UNIT_Y=53
 # strike_creature.py), within $1 seconds. Leaves the spot in KILL_X, KILL_Y, the time its
 # circle was seen gone in KILL_TIME and the grabs that showed its damage number in LABELS.
 # Further arguments FILE@SECONDS have the window saved as $E2E_TMP/FILE (binary PPM) that
-# many seconds after the circle went.
+# many seconds after the circle went; --boars strikes only boars and bears.
 kill_creature() {
     local limit=$1 grab
     local grabs=()
     shift
-    for grab in "$@"; do grabs+=("$E2E_TMP/$grab"); done
+    for grab in "$@"; do
+        case $grab in
+        --*) grabs+=("$grab") ;;
+        *) grabs+=("$E2E_TMP/$grab") ;;
+        esac
+    done
     python3 "$(dirname "${BASH_SOURCE[0]}")/strike_creature.py" "$GAME_WINDOW" "$limit" $UNIT_X $UNIT_Y \
         $REST_X $REST_Y "${grabs[@]}" >"$E2E_TMP/kill.txt" || return 1
     read -r KILL_X KILL_Y KILL_TIME LABELS <"$E2E_TMP/kill.txt"
+}
+
+# Counts, in the variable named $1, the pixels of the box W x H at (X, Y) ($2 to $5, window
+# or picture pixels) that stood still over the pictures before "--" and then went: every
+# later picture shows something else there (see lying_body.py). The box $6 to $9 is left
+# out. The pictures are names in $E2E_TMP: binary PPM files, or PNG pictures (converted).
+went_pixels() {
+    local -n went_into=$1
+    local boxes=("${@:2:8}") files=() name out
+    shift 9
+    for name in "$@"; do
+        case $name in
+        --) files+=(--) ;;
+        *.ppm) files+=("$E2E_TMP/$name") ;;
+        *)
+            convert "$E2E_TMP/$name.png" "$E2E_TMP/$name.ppm" 2>"$E2E_TMP/tool.log" ||
+                fail "convert could not turn $name into PPM: $(cat "$E2E_TMP/tool.log")"
+            files+=("$E2E_TMP/$name.ppm")
+            ;;
+        esac
+    done
+    out=$(python3 "$(dirname "${BASH_SOURCE[0]}")/lying_body.py" "${boxes[@]}" "${files[@]}" 2>"$E2E_TMP/tool.log") ||
+        fail "lying_body.py failed: $(cat "$E2E_TMP/tool.log")"
+    is_number "$out" || fail "lying_body.py printed \"$out\""
+    [ -z "${E2E_TRACE:-}" ] || echo "$(date +%T) went $out pixels of ${boxes[*]}" >&2
+    went_into=$out
+}
+
+# The window is grabbed 2 to 5 s after a creature's circle went, when it has fallen and
+# lies, and from 11.5 s on, when it has sunk away and gone.
+BODY_LYING=(lying0.ppm@2 lying1.ppm@3.5 lying2.ppm@5)
+BODY_GONE=(gone0.ppm@11.5 gone1.ppm@12.5 gone2.ppm@13.5 gone3.ppm@14.5)
+# Kills a creature as kill_creature does (arguments: its time limit, then options such as
+# --boars) and succeeds when its body lay still where it died and then went: pixels of a
+# tight box around the spot, the hero's box left out, on which the lying grabs agree and
+# every later grab shows something else. A body half hidden behind other creatures has
+# shown 119 such pixels; with no body lying there (a creature that walked off or hid its
+# circle under its own body was taken for dead), or one that never goes, there are none.
+# Leaves the count in BODY; returns 2 when no creature was killed in time (BODY 0).
+killed_with_body() {
+    local limit=$1 grab
+    local names=()
+    shift
+    BODY=0
+    kill_creature "$limit" "$@" "${BODY_LYING[@]}" "${BODY_GONE[@]}" || return 2
+    [ "$LABELS" -ge 1 ] || fail "no damage number showed over the creature"
+    for grab in "${BODY_LYING[@]}"; do names+=("${grab%@*}"); done
+    names+=(--)
+    for grab in "${BODY_GONE[@]}"; do names+=("${grab%@*}"); done
+    went_pixels BODY $((KILL_X - WIN_X - 45)) $((KILL_Y - WIN_Y - 60)) 90 75 \
+        $((WIN_W / 2 - 40)) $((WIN_H / 2 - 120)) 80 140 "${names[@]}"
+    [ "$BODY" -ge 60 ]
 }
 
 # Starts the game in folder $1 (constants as above), chooses "new game" in the main menu

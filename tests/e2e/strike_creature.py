@@ -14,7 +14,10 @@ Prints "X Y TIME LABELS": the spot (screen pixels), the time its circle was seen
 exits 1 when TIMEOUT seconds pass first. Each further argument PATH@SECONDS has the window
 grabbed that many seconds after the circle went, saved as the binary PPM PATH: the body
 can be judged while it lies, and after it has gone.
-Usage: strike_creature.py WINDOW TIMEOUT UNIT_X UNIT_Y REST_X REST_Y [PATH@SECONDS...]
+With --boars only creatures that show neither the devil's red nor the wolf's grey over
+their circle are struck: boars and bears, the kinds that leave loot (brown as the bare
+ground, so told apart by what they are not).
+Usage: strike_creature.py WINDOW TIMEOUT UNIT_X UNIT_Y REST_X REST_Y [--boars] [PATH@SECONDS...]
 (DISPLAY is used)."""
 import os
 import re
@@ -79,6 +82,7 @@ def blobs(frame):
 
 class Scene:
     def __init__(self, frame, unit_x, unit_y):
+        self.frame = frame
         self.unit = (unit_x, unit_y)
         found = blobs(frame)
         mx, my = frame.width / 2.0, frame.height / 2.0
@@ -109,6 +113,33 @@ def label_pixels(frame, x, y):
                if y - 150 <= row <= y + 20 and x - 40 <= first <= x + 100)
 
 
+# The box over a creature's circle where its body shows, and the hero's own box (he holds a
+# steel sword), left out of it; in pixels from the circles' centres.
+BODY_BOX = (-45, -80, 45, 5)
+HERO_BOX = (-35, -115, 35, 15)
+KIND_PIXELS = 120  # red or grey pixels from which a creature is a devil or a wolf (they show 600 or more)
+
+
+def kind_pixels(frame, creature, hero):
+    """(red, grey): pixels of the devil's red and of the wolf's grey in the box over the
+    creature's circle. The ground circles' own red is not counted."""
+    x0, y0 = int(creature[0]), int(creature[1])
+    hx, hy = int(hero[0]), int(hero[1])
+    red = grey = 0
+    for y in range(max(0, y0 + BODY_BOX[1]), min(frame.height - HUD_ROWS, y0 + BODY_BOX[3])):
+        for x in range(max(0, x0 + BODY_BOX[0]), min(frame.width, x0 + BODY_BOX[2])):
+            if hx + HERO_BOX[0] <= x < hx + HERO_BOX[2] and hy + HERO_BOX[1] <= y < hy + HERO_BOX[3]:
+                continue
+            r, g, b = frame.pixel(x, y)
+            if all(abs(v - c) <= TOLERANCE for v, c in zip((r, g, b), CIRCLE)):
+                continue
+            if r >= 50 and g <= 0.26 * r and b <= 0.26 * r:
+                red += 1
+            elif 45 <= max(r, g, b) <= 200 and max(r, g, b) - min(r, g, b) <= 0.12 * max(r, g, b):
+                grey += 1
+    return red, grey
+
+
 def trace(text):
     if os.environ.get("E2E_TRACE"):
         print(time.strftime("%T"), text, file=sys.stderr, flush=True)
@@ -119,7 +150,9 @@ def main():
     timeout = float(sys.argv[2])
     unit_x, unit_y = float(sys.argv[3]), float(sys.argv[4])
     rest = sys.argv[5:7]
-    grabs = sorted((float(seconds), path) for path, seconds in (a.rsplit("@", 1) for a in sys.argv[7:]))
+    boars = "--boars" in sys.argv[7:]
+    grabs = sorted((float(seconds), path) for path, seconds in (a.rsplit("@", 1) for a in sys.argv[7:]
+                                                                if a != "--boars"))
     source = Window(window)
     origin = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], check=True,
                             capture_output=True, text=True).stdout
@@ -139,6 +172,10 @@ def main():
         now = Scene(grab(), unit_x, unit_y)
         still = [c for c in now.creatures if 0.7 <= c[2] <= 1.6 and before.near(c, 0.15)]
         trace("creatures %s, still within reach %s" % ([(int(c[0]), int(c[1]), round(c[2], 2)) for c in now.creatures], still))
+        if boars and still:
+            kinds = [kind_pixels(now.frame, c, now.hero) for c in still]
+            trace("red and grey over them %s" % kinds)
+            still = [c for c, (red, grey) in zip(still, kinds) if red < KIND_PIXELS and grey < KIND_PIXELS]
         if not still:
             continue
         x, y, _ = min(still, key=lambda c: abs(c[2] - 1.1))
