@@ -57,9 +57,3 @@ thread_ticks() {
 alive() {
     kill -0 "$1" 2>/dev/null && [ -z "$(find_window error)" ]
 }
-
-# Ends the game $1 (SIGTERM is its quit event) and waits for it.
-stop_game() {
-    kill "$1" 2>/dev/null
-    wait_exit "$1" || fail "the game did not end"
-}

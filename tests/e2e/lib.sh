@@ -467,6 +467,7 @@ BODY_GONE=(gone0.ppm@11.5 gone1.ppm@12.5 gone2.ppm@13.5 gone3.ppm@14.5)
 # shown 119 such pixels; with no body lying there (a creature that walked off or hid its
 # circle under its own body was taken for dead), or one that never goes, there are none.
 # Leaves the count in BODY; returns 2 when no creature was killed in time (BODY 0).
+BODY_PIXELS=60
 killed_with_body() {
     local limit=$1 grab
     local names=()
@@ -479,7 +480,7 @@ killed_with_body() {
     for grab in "${BODY_GONE[@]}"; do names+=("${grab%@*}"); done
     went_pixels BODY $((KILL_X - WIN_X - 45)) $((KILL_Y - WIN_Y - 60)) 90 75 \
         $((WIN_W / 2 - 40)) $((WIN_H / 2 - 120)) 80 140 "${names[@]}"
-    [ "$BODY" -ge 60 ]
+    [ "$BODY" -ge $BODY_PIXELS ]
 }
 
 # Starts the game in folder $1 (constants as above), chooses "new game" in the main menu
@@ -501,11 +502,12 @@ start_playing() {
     wait_for 300 hero_shown || fail "the hero's circle did not show"
 }
 
-# Ends the game with SIGTERM (its quit event) and checks that it ends cleanly: exit code
-# 0, no error box, no error reported.
+# Ends the game $1 (GAME_PID when not given) with SIGTERM (its quit event) and checks that
+# it ends cleanly: exit code 0, no error box, no error reported.
 stop_game() {
-    kill "$GAME_PID" 2>/dev/null
-    wait_exit "$GAME_PID" error || fail "the game did not end"
+    local pid=${1:-$GAME_PID}
+    kill "$pid" 2>/dev/null
+    wait_exit "$pid" error || fail "the game did not end"
     [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
     grep -qx "error" "$E2E_TMP/game.err" && fail "the game reported an error"
     return 0

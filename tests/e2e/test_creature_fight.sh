@@ -24,7 +24,7 @@ for ((fight = 1; fight <= 3; fight++)); do
     2) fail "no creature within reach was killed within a minute" ;;
     esac
 done
-[ "$BODY" -ge 60 ] || fail "no body lay still where a creature died and then went, in $((fight - 1)) fights: $BODY pixels"
+[ "$BODY" -ge $BODY_PIXELS ] || fail "no body lay still where a creature died and then went, in $((fight - 1)) fights: $BODY pixels"
 
 stop_game
 echo "PASS killed at ($KILL_X, $KILL_Y), $LABELS grabs with its damage number; its body lay, then went: $BODY pixels"
